@@ -28,10 +28,24 @@ bool Passes(double trial, double value, double accuracy) {
     return std::fabs(trial - value) <= accuracy;
 }
 
-// Bisects over the bit patterns of non-negative doubles, whose order is
-// the order of their values: `fails` fails the test and `passes` passes,
-// and the result is the passing pattern next to the boundary between them.
-Bits PassingEdge(Bits fails, Bits passes, double value, double accuracy) {
+// Searches the bit patterns of non-negative doubles, whose order is the
+// order of their values: `fails` fails the test and `passes` passes, and the
+// result is the passing pattern next to the boundary between them. Steps
+// that double from a guess near the boundary narrow the range first, since
+// the boundary is usually a few patterns away from it; a bisection ends it.
+Bits PassingEdge(Bits fails, Bits passes, Bits guess, double value, double accuracy) {
+    const auto between = [&](Bits bits) {
+        return fails < passes ? fails < bits && bits < passes : passes < bits && bits < fails;
+    };
+    for (Bits step = 1; guess == passes || between(guess); step *= 2) {
+        if (Passes(DoubleOf(guess), value, accuracy)) {
+            passes = guess;
+            guess = fails < passes ? guess - step : guess + step;
+        } else {
+            fails = guess;
+            guess = fails < passes ? guess + step : guess - step;
+        }
+    }
     while (fails + 1 != passes && passes + 1 != fails) {
         const Bits middle = fails < passes ? fails + (passes - fails) / 2
                                            : passes + (fails - passes) / 2;
@@ -185,8 +199,9 @@ std::optional<Fraction> FindFraction(double decimal_value, double accuracy) {
     // Here 0 < accuracy < value, so 0 fails and infinity fails.
     const Bits value_bits = BitsOf(value);
     const Bits infinity_bits = BitsOf(std::numeric_limits<double>::infinity());
-    const Bits lowest = PassingEdge(0, value_bits, value, accuracy);
-    const Bits highest = PassingEdge(infinity_bits, value_bits, value, accuracy);
+    const Bits lowest = PassingEdge(0, value_bits, BitsOf(value - accuracy), value, accuracy);
+    const Bits highest =
+        PassingEdge(infinity_bits, value_bits, BitsOf(value + accuracy), value, accuracy);
 
     // A quotient exactly halfway between two doubles rounds to the one with
     // the even significand, so an end is closed when the double inside it
