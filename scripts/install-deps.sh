@@ -7,6 +7,8 @@ packages=(
     cmake ninja-build g++
     libboost-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev
+    fonts-dejavu-core fonts-liberation2
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

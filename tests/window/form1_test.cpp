@@ -1,0 +1,271 @@
+// Drives the real converter window with key presses and mouse clicks.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <memory>
+
+#include "form1.h"
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithItsLayout();
+    void startsWithItsLayout_data();
+    void startsWithItsTextsAndLooks();
+    void tabVisitsFieldsAndButtonsInOrder();
+    void convertShowsTheFraction();
+    void convertShowsTheFraction_data();
+    void convertReadsOnlyTheInputs();
+    void enterAndEscapeDoNotConvert();
+    void negativeAccuracyIsRefused();
+    void slashIsDrawnBetweenTheResults();
+    void closingEndsTheProgram();
+    void exitEndsTheProgram();
+
+private:
+    template <class T>
+    T* object(const char* name) {
+        T* found = form_->findChild<T*>(name);
+        if (!found) qFatal("no object %s", name);
+        return found;
+    }
+    void type(const char* field, const QString& text);
+
+    std::unique_ptr<Form1> form_;
+};
+
+void Form1Test::init() {
+    form_ = std::make_unique<Form1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void Form1Test::cleanup() { form_.reset(); }
+
+// Replaces a field's text as a user would: select all, then type.
+void Form1Test::type(const char* field, const QString& text) {
+    QLineEdit* edit = object<QLineEdit>(field);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QCOMPARE(edit->text(), text);
+}
+
+void Form1Test::startsWithItsLayout_data() {
+    // The layout's twips at 15 to the pixel, edges rounded.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Label1") << "Label1" << QRect(8, 8, 105, 17);
+    QTest::newRow("txtDecimal") << "txtDecimal" << QRect(120, 8, 177, 19);
+    QTest::newRow("Label2") << "Label2" << QRect(24, 32, 89, 25);
+    QTest::newRow("txtAccuracy") << "txtAccuracy" << QRect(120, 32, 177, 19);
+    QTest::newRow("txtNumerator") << "txtNumerator" << QRect(184, 64, 49, 23);
+    QTest::newRow("txtDenominator") << "txtDenominator" << QRect(248, 80, 49, 23);
+    QTest::newRow("cmdConvert") << "cmdConvert" << QRect(312, 16, 73, 33);
+    QTest::newRow("cmdExit") << "cmdExit" << QRect(312, 64, 73, 33);
+}
+
+void Form1Test::startsWithItsLayout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QCOMPARE(object<QWidget>(name.toUtf8().constData())->geometry(), geometry);
+}
+
+void Form1Test::startsWithItsTextsAndLooks() {
+    QCOMPARE(form_->objectName(), QString("Form1"));
+    QCOMPARE(form_->windowTitle(), QString("Velquist"));
+    QCOMPARE(form_->size(), QSize(402, 114));  // 6024 x 1704 twips
+    QCOMPARE(form_->minimumSize(), form_->maximumSize());
+    QVERIFY(!form_->windowIcon().isNull());
+    QVERIFY(form_->windowIcon().availableSizes().contains(QSize(16, 16)));
+
+    QCOMPARE(object<QLabel>("Label1")->text(), QString("Decimal Value"));
+    QCOMPARE(object<QLabel>("Label2")->text(), QString("Accuracy"));
+    QCOMPARE(object<QPushButton>("cmdConvert")->text(), QString("Convert"));
+    QCOMPARE(object<QPushButton>("cmdExit")->text(), QString("Exit"));
+    const std::pair<const char*, const char*> texts[] = {
+        {"txtDecimal", "0"}, {"txtAccuracy", "0.001"}, {"txtNumerator", "0"}, {"txtDenominator", "0"}};
+    for (const auto& [name, text] : texts) QCOMPARE(object<QLineEdit>(name)->text(), QString(text));
+
+    for (const char* name : {"Label1", "Label2"}) {
+        QCOMPARE(object<QLabel>(name)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    }
+    const std::pair<const char*, Qt::Alignment> alignments[] = {{"txtDecimal", Qt::AlignRight},
+                                                                {"txtAccuracy", Qt::AlignRight},
+                                                                {"txtNumerator", Qt::AlignRight},
+                                                                {"txtDenominator", Qt::AlignLeft}};
+    for (const auto& [name, alignment] : alignments) {
+        QCOMPARE(object<QLineEdit>(name)->alignment() & Qt::AlignHorizontal_Mask, alignment);
+    }
+
+    // The layout's face at 12 points where it names one; the default elsewhere.
+    for (const char* name : {"Label1", "Label2", "txtNumerator", "txtDenominator"}) {
+        const QFont font = object<QWidget>(name)->font();
+        QCOMPARE(font.families().value(0), QString("MS Sans Serif"));
+        QCOMPARE(font.pointSize(), 12);
+        QCOMPARE(font.weight(), QFont::Normal);
+        QVERIFY(!font.italic());
+    }
+    for (const char* name : {"txtDecimal", "txtAccuracy", "cmdConvert", "cmdExit"}) {
+        QCOMPARE(object<QWidget>(name)->font(), QApplication::font(object<QWidget>(name)));
+    }
+
+    for (const char* name : {"txtDecimal", "txtAccuracy"}) QVERIFY(object<QLineEdit>(name)->hasFrame());
+    const QColor active_border(180, 180, 180);
+    for (const char* name : {"txtNumerator", "txtDenominator"}) {
+        QLineEdit* field = object<QLineEdit>(name);
+        QVERIFY(!field->hasFrame());
+        QVERIFY(!field->isReadOnly());
+        // The background as painted, away from the text.
+        const QImage picture = field->grab().toImage();
+        const int x = field->alignment() & Qt::AlignLeft ? field->width() - 3 : 2;
+        QCOMPARE(picture.pixelColor(x * picture.devicePixelRatio(), 2).rgb(), active_border.rgb());
+    }
+    for (const char* name : {"cmdConvert", "cmdExit"}) {
+        QPushButton* button = object<QPushButton>(name);
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+        QVERIFY(!button->text().contains('&'));
+    }
+    QCOMPARE(QApplication::focusWidget(), object<QWidget>("txtDecimal"));
+}
+
+void Form1Test::tabVisitsFieldsAndButtonsInOrder() {
+    const char* order[] = {"txtAccuracy", "txtNumerator", "txtDenominator", "cmdConvert", "cmdExit", "txtDecimal"};
+    for (const char* name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdExit"));
+}
+
+void Form1Test::convertShowsTheFraction_data() {
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("accuracy");
+    QTest::addColumn<QString>("numerator");
+    QTest::addColumn<QString>("denominator");
+    QTest::newRow("initial inputs") << "0" << "0.001" << " 0" << " 1";
+    QTest::newRow("three quarters") << "0.75" << "0.001" << " 3" << " 4";
+    QTest::newRow("negative") << "-0.5" << "0.001" << "-1" << " 2";
+    QTest::newRow("pi to five places") << "3.14159" << "0.001" << " 201" << " 64";
+    QTest::newRow("no number") << "abc" << "0.001" << " 0" << " 1";
+    QTest::newRow("typed exponent") << "2.5e-1" << "1e-3" << " 1" << " 4";
+    QTest::newRow("blanks dropped") << " 1 . 5 " << "0.001" << " 3" << " 2";
+    QTest::newRow("accuracy zero") << "0.1" << "0" << " 1" << " 10";
+}
+
+void Form1Test::convertShowsTheFraction() {
+    QFETCH(QString, decimal);
+    QFETCH(QString, accuracy);
+    type("txtDecimal", decimal);
+    type("txtAccuracy", accuracy);
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    QTEST(object<QLineEdit>("txtNumerator")->text(), "numerator");
+    QTEST(object<QLineEdit>("txtDenominator")->text(), "denominator");
+    QCOMPARE(object<QLineEdit>("txtDecimal")->text(), decimal);
+    QCOMPARE(object<QLineEdit>("txtAccuracy")->text(), accuracy);
+}
+
+void Form1Test::convertReadsOnlyTheInputs() {
+    // What is typed into the results is overwritten and never read.
+    type("txtNumerator", "12");
+    type("txtDenominator", "junk");
+    type("txtDecimal", "0.75");
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString(" 3"));
+    QCOMPARE(object<QLineEdit>("txtDenominator")->text(), QString(" 4"));
+
+    // A huge value with accuracy 0 is written in full: the first whole number
+    // that rounds to the double of 1e300, 300 digits behind the sign.
+    type("txtDecimal", "1e300");
+    type("txtAccuracy", "0");
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    const QString numerator = object<QLineEdit>("txtNumerator")->text();
+    QCOMPARE(numerator.size(), 301);
+    QVERIFY(numerator.startsWith(" 99999999999999997815"));
+    QCOMPARE(object<QLineEdit>("txtDenominator")->text(), QString(" 1"));
+
+    // Space on the focused button converts too, as for any push button.
+    type("txtDecimal", "1.5");
+    type("txtAccuracy", "0.001");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdConvert"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString(" 3"));
+    QCOMPARE(object<QLineEdit>("txtDenominator")->text(), QString(" 2"));
+}
+
+void Form1Test::enterAndEscapeDoNotConvert() {
+    type("txtDecimal", "0.75");
+    for (const char* field : {"txtDecimal", "txtAccuracy"}) {
+        QTest::keyClick(object<QLineEdit>(field), Qt::Key_Return);
+        QTest::keyClick(object<QLineEdit>(field), Qt::Key_Enter);
+        QTest::keyClick(object<QLineEdit>(field), Qt::Key_Escape);
+    }
+    QVERIFY(form_->isVisible());
+    QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString("0"));
+    QCOMPARE(object<QLineEdit>("txtDenominator")->text(), QString("0"));
+}
+
+void Form1Test::negativeAccuracyIsRefused() {
+    type("txtDecimal", "0.75");
+    type("txtAccuracy", "-0.001");
+    QString title, message;
+    // The message box runs its own loop; answer it from there.
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        title = box->windowTitle();
+        message = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    QCOMPARE(title, QString("Velquist"));
+    QCOMPARE(message, QString("The accuracy must be zero or more."));
+    QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString());
+    QCOMPARE(object<QLineEdit>("txtDenominator")->text(), QString());
+    QCOMPARE(form_->focusWidget(), object<QWidget>("txtAccuracy"));
+    QCOMPARE(object<QLineEdit>("txtAccuracy")->selectedText(), QString("-0.001"));
+}
+
+void Form1Test::slashIsDrawnBetweenTheResults() {
+    const QImage picture = form_->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const auto dark = [&](QPointF at) { return qGray(picture.pixel((at * ratio).toPoint())) < 96; };
+    // From (256, 64) down to (224, 96), clear of both result fields.
+    for (const qreal t : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+        QVERIFY2(dark(QPointF(256 - 32 * t, 64 + 32 * t)), qPrintable(QString::number(t)));
+    }
+    QVERIFY(!dark(QPointF(246, 70)));
+    QVERIFY(!dark(QPointF(234, 90)));
+}
+
+void Form1Test::closingEndsTheProgram() {
+    QTimer::singleShot(0, this, [&] { form_->windowHandle()->close(); });
+    QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form_->isVisible());
+}
+
+void Form1Test::exitEndsTheProgram() {
+    QTimer::singleShot(0, this, [&] { QTest::mouseClick(object<QPushButton>("cmdExit"), Qt::LeftButton); });
+    QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

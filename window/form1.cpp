@@ -1,0 +1,155 @@
+#include "form1.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <optional>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+#include "conversion/fraction_search.h"
+#include "conversion/number_text.h"
+#include "diagonal_line.h"
+
+namespace {
+
+// The layout is given in twips, 1440 to the inch; Qt's device-independent
+// pixels are 96 to the inch. Edges are rounded, so that neighbours stay
+// neighbours.
+constexpr double kTwipsPerPixel = 15.0;
+
+int PixelsFromTwips(int twips) { return qRound(twips / kTwipsPerPixel); }
+
+QRect RectFromTwips(int left, int top, int width, int height) {
+    return QRect(QPoint(PixelsFromTwips(left), PixelsFromTwips(top)),
+                 QPoint(PixelsFromTwips(left + width) - 1, PixelsFromTwips(top + height) - 1));
+}
+
+QPointF PointFromTwips(int x, int y) { return QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel); }
+
+QFont CaptionFont() {
+    QFont font;
+    // The face the layout was made for, then the closest in metrics.
+    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(12);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    return font;
+}
+
+// The colour of an active window's border: the system's on Windows, and
+// elsewhere the value Windows has for it by default.
+QColor ActiveBorderColor() {
+#ifdef Q_OS_WIN
+    const COLORREF color = GetSysColor(COLOR_ACTIVEBORDER);
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+#else
+    return QColor(180, 180, 180);
+#endif
+}
+
+QLabel* MakeLabel(const QString& name, const QString& text, const QRect& geometry, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setFont(CaptionFont());
+    return label;
+}
+
+QLineEdit* MakeField(const QString& name, const QString& text, const QRect& geometry,
+                     Qt::Alignment alignment, QWidget* parent) {
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(name);
+    field->setGeometry(geometry);
+    field->setAlignment(alignment | Qt::AlignVCenter);
+    return field;
+}
+
+// A result field: borderless on the active-border colour, still editable.
+QLineEdit* MakeResultField(const QString& name, const QRect& geometry, Qt::Alignment alignment,
+                           QWidget* parent) {
+    QLineEdit* field = MakeField(name, "0", geometry, alignment, parent);
+    field->setFrame(false);
+    field->setFont(CaptionFont());
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, ActiveBorderColor());
+    field->setPalette(palette);
+    return field;
+}
+
+QPushButton* MakeButton(const QString& name, const QString& caption, const QRect& geometry,
+                        QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+    setObjectName("Form1");
+    setWindowTitle("Velquist");
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addFile(QString(":/icons/morvane-%1.png").arg(size), QSize(size, size));
+    }
+    setWindowIcon(icon);
+    setFixedSize(PixelsFromTwips(6024), PixelsFromTwips(1704));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    Label1 = MakeLabel("Label1", "Decimal Value", RectFromTwips(120, 120, 1572, 252), this);
+    txtDecimal = MakeField("txtDecimal", "0", RectFromTwips(1800, 120, 2652, 288), Qt::AlignRight, this);
+    Label2 = MakeLabel("Label2", "Accuracy", RectFromTwips(360, 480, 1332, 372), this);
+    txtAccuracy = MakeField("txtAccuracy", "0.001", RectFromTwips(1800, 480, 2652, 288), Qt::AlignRight, this);
+    txtNumerator = MakeResultField("txtNumerator", RectFromTwips(2760, 960, 732, 348), Qt::AlignRight, this);
+    Line1 = new DiagonalLine(QLineF(PointFromTwips(3840, 960), PointFromTwips(3360, 1440)), 2, this);
+    Line1->setObjectName("Line1");
+    txtDenominator = MakeResultField("txtDenominator", RectFromTwips(3720, 1200, 732, 348), Qt::AlignLeft, this);
+    cmdConvert = MakeButton("cmdConvert", "Convert", RectFromTwips(4680, 240, 1092, 492), this);
+    cmdExit = MakeButton("cmdExit", "Exit", RectFromTwips(4680, 960, 1092, 492), this);
+
+    setTabOrder(txtDecimal, txtAccuracy);
+    setTabOrder(txtAccuracy, txtNumerator);
+    setTabOrder(txtNumerator, txtDenominator);
+    setTabOrder(txtDenominator, cmdConvert);
+    setTabOrder(cmdConvert, cmdExit);
+    txtDecimal->setFocus();
+
+    connect(cmdConvert, &QPushButton::clicked, this, &Form1::cmdConvert_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &Form1::cmdExit_Click);
+}
+
+void Form1::cmdConvert_Click() {
+    const double decimal_value = conversion::NumberFromText(txtDecimal->text().toStdString());
+    const double accuracy = conversion::NumberFromText(txtAccuracy->text().toStdString());
+    const std::optional<conversion::Fraction> fraction = conversion::FindFraction(decimal_value, accuracy);
+    if (!fraction) {
+        // Read texts are always finite, so only a negative accuracy gets here.
+        txtNumerator->clear();
+        txtDenominator->clear();
+        QMessageBox::warning(this, windowTitle(), tr("The accuracy must be zero or more."));
+        txtAccuracy->setFocus();
+        txtAccuracy->selectAll();
+        return;
+    }
+    txtNumerator->setText(QString::fromStdString(conversion::WholeNumberText(fraction->numerator)));
+    txtDenominator->setText(QString::fromStdString(conversion::WholeNumberText(fraction->denominator)));
+    // Long results show their leading digits; the field scrolls for the rest.
+    txtNumerator->setCursorPosition(0);
+    txtDenominator->setCursorPosition(0);
+}
+
+void Form1::cmdExit_Click() { QCoreApplication::exit(0); }

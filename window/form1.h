@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class DiagonalLine;
+
+// The converter window: a decimal value and an accuracy in, a numerator and
+// a denominator out, set apart by a slash.
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+
+private:
+    void cmdConvert_Click();
+    void cmdExit_Click();
+
+    QLabel* Label1;
+    QLineEdit* txtDecimal;
+    QLabel* Label2;
+    QLineEdit* txtAccuracy;
+    QLineEdit* txtNumerator;
+    DiagonalLine* Line1;
+    QLineEdit* txtDenominator;
+    QPushButton* cmdConvert;
+    QPushButton* cmdExit;
+};
