@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, if any is missing.
+# Installs the Debian packages the build needs, if any is missing; with
+# "hardening", also those of the sanitizer, fuzzing and Windows checks.
 # Quick when everything is there: it only asks dpkg.
 set -euo pipefail
 
@@ -10,6 +11,13 @@ packages=(
     qt6-base-dev
     fonts-dejavu-core fonts-liberation2
 )
+if [[ ${1:-} == hardening ]]; then
+    packages+=(
+        clang libclang-rt-14-dev
+        g++-mingw-w64-x86-64 googletest wine64
+        python3 python3-pefile
+    )
+fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
     echo "install-deps: not a Debian system; make sure these are installed: ${packages[*]}" >&2

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -31,6 +32,11 @@ struct WalkCase {
     std::int64_t denominator;
     std::int64_t steps;
 };
+
+void PrintTo(const WalkCase& c, std::ostream* out) {
+    *out << c.value << " within " << c.accuracy << " -> " << c.numerator << '/' << c.denominator
+         << " after " << c.steps << " steps";
+}
 
 class KnownWalks : public testing::TestWithParam<WalkCase> {};
 

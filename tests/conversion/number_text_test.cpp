@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,18 @@ struct TextCase {
     std::string text;
     double value;
 };
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << '\'';
+    for (const char ch : c.text.substr(0, 40)) {
+        if (ch >= 0x20 && ch < 0x7F) {
+            *out << ch;
+        } else {
+            *out << "\\x" << std::hex << (static_cast<unsigned>(ch) & 0xFF) << std::dec;
+        }
+    }
+    *out << (c.text.size() > 40 ? "...' -> " : "' -> ") << c.value;
+}
 
 class NumberTexts : public testing::TestWithParam<TextCase> {};
 
@@ -90,6 +103,8 @@ struct WholeCase {
     WholeNumber value;
     std::string text;
 };
+
+void PrintTo(const WholeCase& c, std::ostream* out) { *out << c.value << " -> '" << c.text << '\''; }
 
 class WholeNumberTexts : public testing::TestWithParam<WholeCase> {};
 
