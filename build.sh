@@ -53,8 +53,9 @@ fuzzing() {
     done
 }
 
-# The core and its tests cross-compiled with MinGW-w64 and run under Wine,
-# and the window's version record read back from a Windows executable.
+# The core and its tests cross-compiled with MinGW-w64, as MSVC would build
+# the core (no compiler extensions), and run under Wine; and the window's
+# version record read back from a Windows executable.
 windows_checks() {
     stage "Windows build (MinGW-w64, tests under Wine)"
     # Boost is header-only: give the cross compiler Debian's headers alone.
@@ -63,7 +64,7 @@ windows_checks() {
     cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
         -DBoost_INCLUDE_DIR="$PWD/build-windows/host-boost" \
-        -DMORVANE_BUILD_WINDOW=OFF -DMORVANE_BUILD_BENCHMARKS=OFF \
+        -DMORVANE_BUILD_WINDOW=OFF -DMORVANE_BUILD_BENCHMARKS=OFF -DMORVANE_PORTABLE_ONLY=ON \
         -DMORVANE_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null
     cmake --build build-windows
     WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \

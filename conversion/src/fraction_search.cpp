@@ -94,7 +94,7 @@ int NumeratorBits(const Dyadic& x) {
 }
 int DenominatorBits(const Dyadic& x) { return std::max(-x.exponent, 0) + 1; }
 
-#if defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__) && !defined(MORVANE_PORTABLE_ONLY)
 using Unsigned128 = unsigned __int128;
 #else
 using Unsigned128 = boost::multiprecision::uint128_t;

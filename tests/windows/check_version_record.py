@@ -65,7 +65,7 @@ def main(path):
     strings = tables.get("040904b0", {})
     for key, value in EXPECTED_STRINGS.items():
         expect(key, strings.get(key), value)
-    expect("translation", translations, [0x04B00409])
+    expect("translation", translations, ["0x0409 0x04b0"])
 
     groups = icon_group_sizes(pe)
     expect("icon groups", len(groups), 1)
