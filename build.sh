@@ -17,7 +17,8 @@ ordinary_build() {
     cmake --build build
 }
 
-stage() { printf '\n=== %s\n' "$1"; }
+# Marks each hardening stage with the seconds since the start.
+stage() { printf '\n=== %s (at %d s)\n' "$1" "$SECONDS"; }
 
 # The whole test suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails its test.
@@ -76,6 +77,7 @@ harden() {
     sanitizer_tests
     fuzzing
     windows_checks
+    stage "hardening passed"
 }
 
 case "${1:-}" in
