@@ -95,7 +95,7 @@ int NumeratorBits(const Dyadic& x) {
 int DenominatorBits(const Dyadic& x) { return std::max(-x.exponent, 0) + 1; }
 
 #if defined(__SIZEOF_INT128__) && !defined(MORVANE_PORTABLE_ONLY)
-using Unsigned128 = unsigned __int128;
+__extension__ typedef unsigned __int128 Unsigned128;
 #else
 using Unsigned128 = boost::multiprecision::uint128_t;
 #endif

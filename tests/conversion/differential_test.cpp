@@ -62,7 +62,7 @@ std::vector<Input> GeneratedInputs() {
         const double value = sign(DecimalValue(random, 1 + static_cast<int>(random() % 8),
                                                -static_cast<int>(random() % 8)));
         const auto denominator = static_cast<std::int64_t>(1 + random() % 200);
-        const auto numerator = static_cast<std::int64_t>(std::llround(std::fabs(value) * denominator));
+        const auto numerator = static_cast<std::int64_t>(std::llround(std::fabs(value) * static_cast<double>(denominator)));
         const double trial = static_cast<double>(numerator) / static_cast<double>(denominator);
         const double distance = std::fabs(trial - std::fabs(value));
         inputs.push_back({value, distance});

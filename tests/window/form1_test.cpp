@@ -130,7 +130,7 @@ void Form1Test::startsWithItsTextsAndLooks() {
         // The background as painted, away from the text.
         const QImage picture = field->grab().toImage();
         const int x = field->alignment() & Qt::AlignLeft ? field->width() - 3 : 2;
-        QCOMPARE(picture.pixelColor(x * picture.devicePixelRatio(), 2).rgb(), active_border.rgb());
+        QCOMPARE(picture.pixelColor(qRound(x * picture.devicePixelRatio()), 2).rgb(), active_border.rgb());
     }
     for (const char* name : {"cmdConvert", "cmdExit"}) {
         QPushButton* button = object<QPushButton>(name);
