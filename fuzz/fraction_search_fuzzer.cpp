@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string>
 
 #include "conversion/fraction_search.h"
 #include "fraction_checks.h"

@@ -2,7 +2,6 @@
 // short texts the same value as a second, deliberately plain reading of the
 // rules: drop the blanks, scan the number prefix by hand, read it with
 // strtod in the C locale, clamp an overflow.
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
