@@ -15,6 +15,7 @@
 
 #include "conversion/fraction_search.h"
 #include "conversion/number_text.h"
+#include "command_button.h"
 #include "diagonal_line.h"
 
 namespace {
@@ -87,13 +88,29 @@ QLineEdit* MakeResultField(const QString& name, const QRect& geometry, Qt::Align
 
 QPushButton* MakeButton(const QString& name, const QString& caption, const QRect& geometry,
                         QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new CommandButton(caption, parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    button->setFocusPolicy(Qt::StrongFocus);
     return button;
+}
+
+// Shows a result, and offers all of it where the narrow field shows only the
+// start: on hovering, and to screen readers. Long numbers are broken into
+// lines, since a tooltip does not wrap a run of digits.
+void ShowResult(QLineEdit* field, const QString& text) {
+    field->setText(text);
+    // Long results show their leading digits; the field scrolls for the rest.
+    field->setCursorPosition(0);
+    const QString number = text.trimmed();
+    field->setAccessibleDescription(number);
+    constexpr qsizetype kDigitsPerLine = 60;
+    if (number.size() <= kDigitsPerLine) {
+        field->setToolTip(number);
+        return;
+    }
+    QStringList lines;
+    for (qsizetype at = 0; at < number.size(); at += kDigitsPerLine) lines << number.mid(at, kDigitsPerLine);
+    field->setToolTip("<p style=\"white-space:pre\">" + lines.join("<br>") + "</p>");
 }
 
 }  // namespace
@@ -121,6 +138,14 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     cmdConvert = MakeButton("cmdConvert", "Convert", RectFromTwips(4680, 240, 1092, 492), this);
     cmdExit = MakeButton("cmdExit", "Exit", RectFromTwips(4680, 960, 1092, 492), this);
 
+    // Named for screen readers by what they hold; each label is its field's.
+    Label1->setBuddy(txtDecimal);
+    Label2->setBuddy(txtAccuracy);
+    txtDecimal->setAccessibleName(Label1->text());
+    txtAccuracy->setAccessibleName(Label2->text());
+    txtNumerator->setAccessibleName(tr("Numerator"));
+    txtDenominator->setAccessibleName(tr("Denominator"));
+
     setTabOrder(txtDecimal, txtAccuracy);
     setTabOrder(txtAccuracy, txtNumerator);
     setTabOrder(txtNumerator, txtDenominator);
@@ -138,18 +163,15 @@ void Form1::cmdConvert_Click() {
     const std::optional<conversion::Fraction> fraction = conversion::FindFraction(decimal_value, accuracy);
     if (!fraction) {
         // Read texts are always finite, so only a negative accuracy gets here.
-        txtNumerator->clear();
-        txtDenominator->clear();
+        ShowResult(txtNumerator, QString());
+        ShowResult(txtDenominator, QString());
         QMessageBox::warning(this, windowTitle(), tr("The accuracy must be zero or more."));
         txtAccuracy->setFocus();
         txtAccuracy->selectAll();
         return;
     }
-    txtNumerator->setText(QString::fromStdString(conversion::WholeNumberText(fraction->numerator)));
-    txtDenominator->setText(QString::fromStdString(conversion::WholeNumberText(fraction->denominator)));
-    // Long results show their leading digits; the field scrolls for the rest.
-    txtNumerator->setCursorPosition(0);
-    txtDenominator->setCursorPosition(0);
+    ShowResult(txtNumerator, QString::fromStdString(conversion::WholeNumberText(fraction->numerator)));
+    ShowResult(txtDenominator, QString::fromStdString(conversion::WholeNumberText(fraction->denominator)));
 }
 
 void Form1::cmdExit_Click() { QCoreApplication::exit(0); }

@@ -1,9 +1,11 @@
 // Drives the real converter window with key presses and mouse clicks.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -27,6 +29,11 @@ private slots:
     void convertShowsTheFraction_data();
     void convertReadsOnlyTheInputs();
     void enterAndEscapeDoNotConvert();
+    void enterPressesTheFocusedButton();
+    void enterPressesTheFocusedButton_data();
+    void fieldsAreNamedForScreenReaders();
+    void fieldsAreNamedForScreenReaders_data();
+    void longResultsCanBeReadInFull();
     void negativeAccuracyIsRefused();
     void slashIsDrawnBetweenTheResults();
     void closingEndsTheProgram();
@@ -40,6 +47,7 @@ private:
         return found;
     }
     void type(const char* field, const QString& text);
+    void tabTo(const char* name);
 
     std::unique_ptr<Form1> form_;
 };
@@ -60,6 +68,14 @@ void Form1Test::type(const char* field, const QString& text) {
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
     QCOMPARE(edit->text(), text);
+}
+
+// Moves the focus with Tab, as a keyboard user would.
+void Form1Test::tabTo(const char* name) {
+    for (int presses = 0; presses < 8 && QApplication::focusWidget()->objectName() != name; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
 }
 
 void Form1Test::startsWithItsLayout_data() {
@@ -211,14 +227,119 @@ void Form1Test::convertReadsOnlyTheInputs() {
 
 void Form1Test::enterAndEscapeDoNotConvert() {
     type("txtDecimal", "0.75");
-    for (const char* field : {"txtDecimal", "txtAccuracy"}) {
-        QTest::keyClick(object<QLineEdit>(field), Qt::Key_Return);
-        QTest::keyClick(object<QLineEdit>(field), Qt::Key_Enter);
-        QTest::keyClick(object<QLineEdit>(field), Qt::Key_Escape);
+    for (const char* field : {"txtDecimal", "txtAccuracy", "txtNumerator", "txtDenominator"}) {
+        tabTo(field);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
     QVERIFY(form_->isVisible());
     QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString("0"));
     QCOMPARE(object<QLineEdit>("txtDenominator")->text(), QString("0"));
+    for (const char* name : {"cmdConvert", "cmdExit"}) QVERIFY(!object<QPushButton>(name)->isDefault());
+}
+
+void Form1Test::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    for (const char* button : {"cmdConvert", "cmdExit"}) {
+        QTest::addRow("%s, Enter", button) << button << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::addRow("%s, keypad Enter", button)
+            << button << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+}
+
+void Form1Test::enterPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    type("txtDecimal", "0.75");
+    tabTo(qPrintable(button));
+    const auto press = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers); };
+    if (button == "cmdConvert") {
+        press();
+        QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString(" 3"));
+        QCOMPARE(object<QLineEdit>("txtDenominator")->text(), QString(" 4"));
+        QVERIFY(!object<QPushButton>("cmdConvert")->isDefault());
+    } else {
+        QTimer::singleShot(0, this, press);
+        QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
+    }
+}
+
+void Form1Test::fieldsAreNamedForScreenReaders_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");  // the label that names it, if any
+    QTest::newRow("txtDecimal") << "txtDecimal" << "Decimal Value" << "Label1";
+    QTest::newRow("txtAccuracy") << "txtAccuracy" << "Accuracy" << "Label2";
+    QTest::newRow("txtNumerator") << "txtNumerator" << "Numerator" << "";
+    QTest::newRow("txtDenominator") << "txtDenominator" << "Denominator" << "";
+}
+
+void Form1Test::fieldsAreNamedForScreenReaders() {
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QWidget* edit = object<QWidget>(qPrintable(field));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+
+    const auto labelled_by = accessible->relations(QAccessible::Label);
+    if (label.isEmpty()) {
+        QVERIFY(labelled_by.isEmpty());
+        return;
+    }
+    QCOMPARE(labelled_by.size(), 1);
+    QCOMPARE(labelled_by.first().first->object(), object<QObject>(qPrintable(label)));
+    QCOMPARE(labelled_by.first().first->text(QAccessible::Name), name);
+    QCOMPARE(object<QLabel>(qPrintable(label))->buddy(), edit);
+    QVERIFY(!object<QLabel>(qPrintable(label))->text().contains('&'));
+}
+
+void Form1Test::longResultsCanBeReadInFull() {
+    const auto description = [&](const char* field) {
+        return QAccessible::queryAccessibleInterface(object<QWidget>(field))->text(QAccessible::Description);
+    };
+    // The tooltip's text as shown, without its line breaks.
+    const auto tip = [&](const char* field) {
+        return QTextDocumentFragment::fromHtml(object<QWidget>(field)->toolTip()).toPlainText().remove('\n');
+    };
+
+    // 1e-300 is 1 over a 300-digit number; the field shows its first digits.
+    type("txtDecimal", "1e-300");
+    type("txtAccuracy", "0");
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    const QString denominator = object<QLineEdit>("txtDenominator")->text();
+    QCOMPARE(denominator.size(), 301);
+    QCOMPARE(description("txtDenominator"), denominator.mid(1));
+    QCOMPARE(tip("txtDenominator"), denominator.mid(1));
+    QCOMPARE(description("txtNumerator"), QString("1"));
+    QCOMPARE(object<QWidget>("txtNumerator")->toolTip(), QString("1"));
+
+    // The sign belongs to the number.
+    type("txtDecimal", "-0.5");
+    type("txtAccuracy", "0.001");
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    QCOMPARE(description("txtNumerator"), QString("-1"));
+    QCOMPARE(object<QWidget>("txtNumerator")->toolTip(), QString("-1"));
+
+    // The refusal empties them with the fields.
+    type("txtAccuracy", "-1");
+    QTimer::singleShot(0, this, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    QVERIFY(!QApplication::activeModalWidget());
+    for (const char* field : {"txtNumerator", "txtDenominator"}) {
+        QCOMPARE(object<QLineEdit>(field)->text(), QString());
+        QCOMPARE(object<QWidget>(field)->toolTip(), QString());
+        QCOMPARE(description(field), QString());
+    }
 }
 
 void Form1Test::negativeAccuracyIsRefused() {
