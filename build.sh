@@ -2,7 +2,8 @@
 # One entry point for building Morvane:
 #   ./build.sh run      build and start the program
 #   ./build.sh test     build and run every test; with CI=true, the hardening too
-#   ./build.sh harden   sanitizer build, fuzzers and the Windows checks
+#   ./build.sh harden   sanitizer build, fuzzers and the Windows stage
+#   ./build.sh windows  Morvane for Windows: build, tests under Wine, zip and installer
 #   ./build.sh bench    build and run the benchmarks
 # Each installs missing Debian packages first. The ordinary build is in
 # build/, the hardening builds beside it in build-*/.
@@ -17,8 +18,8 @@ ordinary_build() {
     cmake --build build
 }
 
-# Marks each hardening stage with the seconds since the start.
-stage() { printf '\n=== %s (at %d s)\n' "$1" "$SECONDS"; }
+# Marks each stage with its start: the clock, and the seconds since the start.
+stage() { printf '\n=== %s (%s, at %d s)\n' "$1" "$(date +%T)" "$SECONDS"; }
 
 # The whole test suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails its test.
@@ -54,29 +55,66 @@ fuzzing() {
     done
 }
 
-# The core and its tests cross-compiled with MinGW-w64, as MSVC would build
-# the core (no compiler extensions), and run under Wine; and the window's
-# version record read back from a Windows executable.
-windows_checks() {
-    stage "Windows build (MinGW-w64, tests under Wine)"
+# Windows paths of host folders, as Wine's Z: drive shows them.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+
+# The whole project cross-compiled with MinGW-w64 against a Qt for Windows
+# built from Debian's source (cached outside the checkout), every test run
+# under Wine, the window's on the offscreen and on the real windows
+# platform; then the zip and the installer, and a smoke test of both.
+windows_stage() {
+    stage "Qt for Windows (built once, then cached)"
+    local qt
+    qt=$(scripts/windows-qt.sh)
+    echo "$qt"
+
+    stage "Windows build (MinGW-w64)"
     # Boost is header-only: give the cross compiler Debian's headers alone.
     mkdir -p build-windows/host-boost
     ln -sfn /usr/include/boost build-windows/host-boost/boost
     cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DMORVANE_WINDOWS_QT="$qt" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DBoost_INCLUDE_DIR="$PWD/build-windows/host-boost" \
-        -DMORVANE_BUILD_WINDOW=OFF -DMORVANE_BUILD_BENCHMARKS=OFF -DMORVANE_PORTABLE_ONLY=ON \
+        -DMORVANE_BUILD_BENCHMARKS=OFF -DMORVANE_PORTABLE_ONLY=ON \
         -DMORVANE_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null
     cmake --build build-windows
-    WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-        ctest --test-dir build-windows --output-on-failure
+
+    stage "Windows tests under Wine"
+    local runtime
+    runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+    (
+        export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+        export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+        # Wine's own desktop: its windows activate, and close at once, with no
+        # window manager on the virtual display.
+        "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+        "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+        # The fonts a Windows system has (Tahoma, MS Sans Serif), from Wine's own:
+        # Debian's Wine does not put them into a new prefix.
+        cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+        xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build-windows --output-on-failure
+    )
+    # What each program ran: a pass under Wine must not be an empty run.
+    awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
+         /^Totals: |^\[  PASSED  \]| inputs replayed$/ { print "  " name ": " $0 }' \
+        build-windows/Testing/Temporary/LastTest.log
+
+    stage "Windows packages"
+    (cd build-windows && cpack -G ZIP && cpack -G NSIS) >/dev/null
+    ls -l build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
+
+    stage "Windows smoke test (fresh Wine prefix, no host drive)"
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/windows-smoke-test.sh \
+        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
 }
 
 harden() {
     scripts/install-deps.sh hardening
     sanitizer_tests
     fuzzing
-    windows_checks
+    windows_stage
     stage "hardening passed"
 }
 
@@ -94,12 +132,16 @@ case "${1:-}" in
         ordinary_build
         harden
         ;;
+    windows)
+        scripts/install-deps.sh windows
+        windows_stage
+        ;;
     bench)
         ordinary_build
         exec build/bench/fraction_search_bench "${@:2}"
         ;;
     *)
-        echo "usage: ./build.sh run|test|harden|bench" >&2
+        echo "usage: ./build.sh run|test|harden|windows|bench" >&2
         exit 2
         ;;
 esac

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, if any is missing; with
-# "hardening", also those of the sanitizer, fuzzing and Windows checks.
+# "windows", also those of the Windows stage; with "hardening", those of the
+# sanitizer and fuzzing checks and of the Windows stage.
 # Quick when everything is there: it only asks dpkg.
 set -euo pipefail
 
@@ -11,13 +12,19 @@ packages=(
     qt6-base-dev
     fonts-dejavu-core fonts-liberation2
 )
-if [[ ${1:-} == hardening ]]; then
-    packages+=(
-        clang libclang-rt-14-dev
-        g++-mingw-w64-x86-64 googletest wine64
-        python3 python3-pefile
-    )
-fi
+# The Windows stage: MinGW-w64, the tools that fetch and build Debian's Qt
+# source, Wine with a virtual display, NSIS, and what the checks use.
+windows_packages=(
+    g++-mingw-w64-x86-64 googletest
+    dpkg-dev xz-utils
+    wine64 fonts-wine xvfb xauth xdotool xclip
+    nsis
+    python3 python3-pefile
+)
+case ${1:-} in
+    hardening) packages+=(clang libclang-rt-14-dev "${windows_packages[@]}") ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+esac
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
     echo "install-deps: not a Debian system; make sure these are installed: ${packages[*]}" >&2

@@ -12,6 +12,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "form1.h"
 
 class Form1Test : public QObject {
@@ -48,8 +52,10 @@ private:
     }
     void type(const char* field, const QString& text);
     void tabTo(const char* name);
+    void answerNextMessageBox(QString* title, QString* message);
 
     std::unique_ptr<Form1> form_;
+    QTimer message_box_watch_;
 };
 
 void Form1Test::init() {
@@ -58,7 +64,10 @@ void Form1Test::init() {
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 
-void Form1Test::cleanup() { form_.reset(); }
+void Form1Test::cleanup() {
+    message_box_watch_.stop();
+    form_.reset();
+}
 
 // Replaces a field's text as a user would: select all, then type.
 void Form1Test::type(const char* field, const QString& text) {
@@ -76,6 +85,22 @@ void Form1Test::tabTo(const char* name) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+}
+
+// A message box runs a loop of its own: watch for it from there, note what
+// it says and press Enter on it.
+void Form1Test::answerNextMessageBox(QString* title, QString* message) {
+    message_box_watch_.disconnect();
+    message_box_watch_.setInterval(10);
+    connect(&message_box_watch_, &QTimer::timeout, this, [this, title, message] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        message_box_watch_.stop();
+        *title = box->windowTitle();
+        *message = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    message_box_watch_.start();
 }
 
 void Form1Test::startsWithItsLayout_data() {
@@ -138,7 +163,12 @@ void Form1Test::startsWithItsTextsAndLooks() {
     }
 
     for (const char* name : {"txtDecimal", "txtAccuracy"}) QVERIFY(object<QLineEdit>(name)->hasFrame());
-    const QColor active_border(180, 180, 180);
+#ifdef Q_OS_WIN
+    const COLORREF system_color = GetSysColor(COLOR_ACTIVEBORDER);
+    const QColor active_border(GetRValue(system_color), GetGValue(system_color), GetBValue(system_color));
+#else
+    const QColor active_border(180, 180, 180);  // what Windows has by default
+#endif
     for (const char* name : {"txtNumerator", "txtDenominator"}) {
         QLineEdit* field = object<QLineEdit>(name);
         QVERIFY(!field->hasFrame());
@@ -330,11 +360,10 @@ void Form1Test::longResultsCanBeReadInFull() {
 
     // The refusal empties them with the fields.
     type("txtAccuracy", "-1");
-    QTimer::singleShot(0, this, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
-    });
+    QString title, message;
+    answerNextMessageBox(&title, &message);
     QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
-    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(message, QString("The accuracy must be zero or more."));
     for (const char* field : {"txtNumerator", "txtDenominator"}) {
         QCOMPARE(object<QLineEdit>(field)->text(), QString());
         QCOMPARE(object<QWidget>(field)->toolTip(), QString());
@@ -346,14 +375,7 @@ void Form1Test::negativeAccuracyIsRefused() {
     type("txtDecimal", "0.75");
     type("txtAccuracy", "-0.001");
     QString title, message;
-    // The message box runs its own loop; answer it from there.
-    QTimer::singleShot(0, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        title = box->windowTitle();
-        message = box->text();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
+    answerNextMessageBox(&title, &message);
     QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
     QCOMPARE(title, QString("Velquist"));
     QCOMPARE(message, QString("The accuracy must be zero or more."));

@@ -1,0 +1,80 @@
+# What the packages hold beside the program, and how CPack makes them: a
+# .deb on Linux; on Windows a folder that runs as it is, zipped, and an
+# installer of the same folder.
+include(GNUInstallDirs)
+
+set(CPACK_PACKAGE_NAME morvane)
+set(CPACK_PACKAGE_VENDOR "Morvane")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Converts decimal values to integer fractions.")
+set(CPACK_PACKAGE_CONTACT "Morvane developers <maintainers@morvane.invalid>")
+set(CPACK_STRIP_FILES ON)
+# Settings that differ between the generators of one build.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake)
+
+if(WIN32)
+    # What Morvane.exe loads, laid out as windeployqt lays it out: Qt and its
+    # plugins beside the program, and the compiler's runtime.
+    set(shipped_dlls)
+    foreach(module Core Gui Widgets)
+        install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)
+        list(APPEND shipped_dlls Qt6${module}.dll)
+    endforeach()
+    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+    list(APPEND shipped_dlls platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+    if(MINGW)
+        foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+            execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                OUTPUT_VARIABLE dll_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+            install(FILES ${dll_path} DESTINATION .)
+            list(APPEND shipped_dlls ${dll})
+        endforeach()
+    endif()
+    # Stripped as the program is (cmake --install --strip, CPACK_STRIP_FILES),
+    # which CMake does for targets only.
+    if(CMAKE_STRIP)
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                foreach(dll ${shipped_dlls})
+                    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
+                endforeach()
+            endif()")
+    endif()
+
+    # The licences of what is shipped: Qt's from the Qt that was built
+    # (scripts/windows-qt.sh puts them there, with where its source is), and
+    # on Debian those of the MinGW-w64 runtime.
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+    if(EXISTS ${QT6_INSTALL_PREFIX}/licenses)
+        install(DIRECTORY ${QT6_INSTALL_PREFIX}/licenses/ DESTINATION licenses/Qt)
+    endif()
+    foreach(package gcc-mingw-w64-base mingw-w64-common)
+        if(MINGW AND EXISTS /usr/share/doc/${package}/copyright)
+            install(FILES /usr/share/doc/${package}/copyright
+                DESTINATION licenses/MinGW-w64 RENAME ${package}.txt)
+        endif()
+    endforeach()
+
+    set(CPACK_GENERATOR ZIP NSIS)
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY Morvane)
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Morvane)
+    set(CPACK_PACKAGE_EXECUTABLES Morvane Morvane)
+    set(CPACK_NSIS_PACKAGE_NAME Morvane)
+    set(CPACK_NSIS_DISPLAY_NAME Morvane)
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_NSIS_INSTALLED_ICON_NAME Morvane.exe)
+    set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/window/icons/morvane.ico)
+    set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/window/icons/morvane.ico)
+    set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+    set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+    if(CMAKE_HOST_UNIX)
+        set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_LIST_DIR}/makensis-amd64.sh)
+    endif()
+else()
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+include(CPack)
