@@ -12,8 +12,9 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 
+# The Release build in build/; the arguments name more packages to install.
 ordinary_build() {
-    scripts/install-deps.sh
+    scripts/install-deps.sh "$@"
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build
 }
@@ -124,12 +125,12 @@ case "${1:-}" in
         exec build/window/Morvane
         ;;
     test)
-        ordinary_build
+        ordinary_build test
         ctest --test-dir build --output-on-failure -j "$jobs"
         if [[ ${CI:-} == true ]]; then harden; fi
         ;;
     harden)
-        ordinary_build
+        ordinary_build test
         harden
         ;;
     windows)

@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_NAME morvane)
 set(CPACK_PACKAGE_VENDOR "Morvane")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Converts decimal values to integer fractions.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Convert decimal values to integer fractions")
 set(CPACK_PACKAGE_CONTACT "Morvane developers <maintainers@morvane.invalid>")
 set(CPACK_STRIP_FILES ON)
 # Settings that differ between the generators of one build.
@@ -72,9 +72,36 @@ if(WIN32)
         set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_LIST_DIR}/makensis-amd64.sh)
     endif()
 else()
+    # Debian's documentation of a package: its copyright, and the changelog
+    # and the manual page compressed as policy asks (gzip -9, no timestamp).
+    set(package_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
+    set(compressed)
+    foreach(source changelog Morvane.1)
+        set(output ${PROJECT_BINARY_DIR}/${source}.gz)
+        add_custom_command(OUTPUT ${output}
+            COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/${source} > ${output}
+            DEPENDS ${PROJECT_SOURCE_DIR}/docs/${source} VERBATIM)
+        list(APPEND compressed ${output})
+    endforeach()
+    add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+    install(FILES docs/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${package_doc_dir})
+    install(FILES ${PROJECT_BINARY_DIR}/Morvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGE_DESCRIPTION [[
+Morvane turns a decimal number into a fraction of two whole numbers: type
+a value and an accuracy into its one window, press Convert, and read a
+numerator and a denominator whose quotient lies within the accuracy.
+
+The answer is exact and comes at once for every double, the smallest and
+the largest included; results of any size are written in full. Numbers
+are read leniently: blanks are dropped, the point is the decimal point and
+exponents such as 1e-6 are understood.]])
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # The labels are laid out for Liberation Sans; other faces cut them.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
 endif()
 
 include(CPack)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, if any is missing; with
-# "windows", also those of the Windows stage; with "hardening", those of the
-# sanitizer and fuzzing checks and of the Windows stage.
+# Installs the Debian packages the build needs, if any is missing; and for
+# each group named: "test", the package checks; "windows", the Windows
+# stage; "hardening", the sanitizer and fuzzing checks and the Windows stage.
 # Quick when everything is there: it only asks dpkg.
 set -euo pipefail
 
@@ -21,10 +21,15 @@ windows_packages=(
     nsis
     python3 python3-pefile
 )
-case ${1:-} in
-    hardening) packages+=(clang libclang-rt-14-dev "${windows_packages[@]}") ;;
-    windows) packages+=("${windows_packages[@]}") ;;
-esac
+for group in "$@"; do
+    case $group in
+        # The package checks, and what CPack's .deb needs (dpkg-shlibdeps, file).
+        test) packages+=(lintian desktop-file-utils appstream dpkg-dev file) ;;
+        hardening) packages+=(clang libclang-rt-14-dev "${windows_packages[@]}") ;;
+        windows) packages+=("${windows_packages[@]}") ;;
+        *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
+    esac
+done
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
     echo "install-deps: not a Debian system; make sure these are installed: ${packages[*]}" >&2
