@@ -23,14 +23,15 @@ ordinary_build() {
 stage() { printf '\n=== %s (%s, at %d s)\n' "$1" "$(date +%T)" "$SECONDS"; }
 
 # The whole test suite again, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; any report fails its test.
+# UndefinedBehaviorSanitizer; any report fails its test. The package checks
+# belong to the ordinary build.
 sanitizer_tests() {
     stage "sanitizer build (ASan + UBSan)"
     cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DMORVANE_SANITIZE=ON -DMORVANE_BUILD_BENCHMARKS=OFF >/dev/null
     cmake --build build-sanitize
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+        ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --exclude-regex '^package\.'
 }
 
 # Each libFuzzer target for a bounded time, from the committed seeds and
