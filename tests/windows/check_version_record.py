@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the version record and the icon group of a Windows executable."""
+"""Checks the subsystem, the version record and the icon group of a Windows executable."""
 import struct
 import sys
 
@@ -55,6 +55,9 @@ def main(path):
         print(f"{status:5} {what}: {actual!r}" + ("" if actual == expected else f", expected {expected!r}"))
         if actual != expected:
             failures.append(what)
+
+    # A GUI program: no console window opens beside it.
+    expect("subsystem", pe.OPTIONAL_HEADER.Subsystem, pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"])
 
     fixed = pe.VS_FIXEDFILEINFO[0]
     expect("binary file version", (fixed.FileVersionMS, fixed.FileVersionLS), (0x00010000, 0))
