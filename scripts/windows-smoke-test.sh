@@ -22,11 +22,11 @@ fail() { printf 'smoke: FAILED: %s\n' "$*" >&2; exit 1; }
 "$wine" wineboot --init >/dev/null 2>&1
 "$wineserver" -w
 rm -f "$WINEPREFIX/dosdevices/z:"
-# The fonts a Windows system has (Tahoma, MS Sans Serif), from Wine's own:
-# Debian's Wine does not put them into a new prefix.
-cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 [[ ! -e $WINEPREFIX/dosdevices/z: ]] || fail "the host drive is still there"
 drive_c="$WINEPREFIX/drive_c"
+# The fonts a Windows system has (Tahoma, MS Sans Serif), from Wine's own:
+# Debian's Wine does not put them into a new prefix.
+cp /usr/share/wine/fonts/*.ttf "$drive_c/windows/Fonts/"
 
 # Starts the program at a Windows path, converts 0.75 with the accuracy
 # 0.001 by keyboard, and checks the fraction and the exit status.
