@@ -1,23 +1,44 @@
 #!/usr/bin/env bash
-# Builds qtbase for 64-bit Windows with MinGW-w64 from Debian's own source
-# package, at the upstream version of the host's Qt tools, and prints the
-# folder it is installed in. The build is cached outside the checkout, keyed
-# by the version and the configure options, and reused when present.
+# Builds qtbase for 64-bit Windows with MinGW-w64 from Debian 13's source
+# package, and prints the folder it is cached in: windows/ holds the Qt for
+# Windows, host/ the Linux tools of the same version (moc, rcc, uic...) that
+# a cross build needs. The build is cached outside the checkout, keyed by the
+# version and both builds' options, and reused when present.
 #
-# The source comes through a deb-src list kept in this script's cache folder,
-# so the system's package sources stay untouched; apt checks the source
-# package's signature, and dpkg-source applies Debian's patches on unpacking.
+# The sources come through an apt configuration kept in this script's cache
+# folder, so the system's package sources stay untouched; apt checks their
+# signatures, and dpkg-source applies Debian's patches on unpacking.
 set -euo pipefail
 
 toolchain="$(cd "$(dirname "$0")/.." && pwd)/cmake/mingw-w64-x86_64.cmake"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/qt-windows"
-host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
 
-# The host's Qt tools (moc, rcc, uic) must be of the same version as the
-# libraries they generate code for.
-qt_version=$(/usr/lib/qt6/bin/qtpaths6 --qt-version 2>/dev/null || true)
-[[ -n $qt_version ]] || { echo "windows-qt: no host Qt 6 tools (qtpaths6) found" >&2; exit 1; }
+# Qt 6.8 LTS as Debian 13 (trixie) carries it, with its security updates.
+qt_version=6.8.2
+suite=trixie
 
+# Linux tools only: the code generators and what Qt's build runs itself.
+host_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_gui=OFF
+    -DFEATURE_widgets=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_testlib=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_opengl=OFF
+    -DFEATURE_glib=OFF
+    -DFEATURE_icu=OFF
+    -DFEATURE_system_zlib=OFF
+    -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_doubleconversion=OFF
+)
 options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -35,8 +56,11 @@ options=(
     -DFEATURE_vulkan=OFF
     # Debian's source has no src/3rdparty/wintab.
     -DFEATURE_tabletevent=OFF
-    # Turning direct2d off breaks the link of qwindows.dll in 6.4.
     -DFEATURE_direct2d1_1=OFF
+    # GCC 12 for MinGW-w64 crashes on stack-clash probes (in its SEH unwind
+    # emitter), and -fstack-protector needs a libssp that it lacks.
+    -DFEATURE_stack_clash_protection=OFF
+    -DFEATURE_stack_protector=OFF
     # Bundled libraries only: nothing from the MinGW sysroot to ship beside Qt.
     -DFEATURE_system_zlib=OFF
     -DFEATURE_system_pcre2=OFF
@@ -47,7 +71,9 @@ options=(
     -DFEATURE_system_doubleconversion=OFF
     -DFEATURE_system_md4c=OFF
 )
-key="qtbase-$qt_version-mingw-w64-$(printf '%s\n' "${options[@]}" | sha1sum | cut -c1-12)"
+# The UI Automation headers taken from the suite's MinGW-w64 (see below).
+uia_headers=(uiautomation.h uiautomationclient.h uiautomationcore.h uiautomationcoreapi.h)
+key="qtbase-$qt_version-mingw-w64-$( { printf '%s\n' "${host_options[@]}" -- "${options[@]}" -- "${uia_headers[@]}"; } | sha1sum | cut -c1-12)"
 prefix="$cache/$key"
 
 if [[ -f $prefix/.complete ]]; then
@@ -65,77 +91,120 @@ work="$cache/work-$key"
 rm -rf "$work" "$prefix"
 mkdir -p "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/archives/partial" "$work/src"
 
-# Debian's sources for the release this machine runs.
-. /etc/os-release
-cat >"$work/apt/sources.list.d/debian-src.sources" <<EOF
-Types: deb-src
+# The suite's sources, and its packages for the MinGW-w64 headers.
+cat >"$work/apt/sources.list.d/debian.sources" <<EOF
+Types: deb deb-src
 URIs: http://deb.debian.org/debian
-Suites: $VERSION_CODENAME $VERSION_CODENAME-updates
+Suites: $suite $suite-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 
-Types: deb-src
+Types: deb deb-src
 URIs: http://deb.debian.org/debian-security
-Suites: $VERSION_CODENAME-security
+Suites: $suite-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
 apt_options=(
     -o Dir::Etc::SourceList=/dev/null
     -o Dir::Etc::SourceParts="$work/apt/sources.list.d"
+    -o Dir::Etc::Preferences=/dev/null
+    -o Dir::Etc::PreferencesParts=/dev/null
     -o Dir::State::Lists="$work/apt/lists"
+    -o Dir::State::status=/dev/null
     -o Dir::Cache="$work/apt"
     -o Dir::Cache::archives="$work/apt/archives"
     -o APT::Sandbox::User="$(id -un)"
     -qq
 )
-log "fetching Debian's qt6-base source for Qt $qt_version"
+log "fetching Debian's qt6-base source ($suite) and its MinGW-w64 headers"
 apt-get "${apt_options[@]}" update >&2
 (cd "$work/src" && apt-get "${apt_options[@]}" source --only-source "qt6-base" >&2)
+(cd "$work" && apt-get "${apt_options[@]}" download mingw-w64-common >&2)
 
 source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 [[ -n $source_dir ]] || { log "no qt6-base source unpacked"; exit 1; }
 source_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 [[ $source_version == "$qt_version"+* ]] || {
-    log "Debian's source is $source_version, the host's Qt is $qt_version"; exit 1; }
+    log "Debian's source is $source_version, not Qt $qt_version"; exit 1; }
 log "source $source_version, with Debian's patches: $(grep -c '^[^#]' "$source_dir/debian/patches/series" || true)"
 
-# What a program that ships this Qt must state: its licence, and where its
-# source is.
-mkdir -p "$prefix/licenses"
-cp "$source_dir/LICENSES/LGPL-3.0-only.txt" "$source_dir/LICENSES/GPL-3.0-only.txt" "$prefix/licenses/"
-cp "$source_dir/debian/copyright" "$prefix/licenses/debian-copyright.txt"
-cat >"$prefix/licenses/SOURCE.txt" <<EOF
-Qt $qt_version (qtbase: Qt Core, Qt GUI, Qt Widgets and their Windows plugins)
-is used under the GNU Lesser General Public License, version 3
-(LGPL-3.0-only.txt, with the GNU GPL it adds to in GPL-3.0-only.txt).
-The copyright and licence of each of its parts is in debian-copyright.txt.
+# Debian 12's mingw-w64 10 has incomplete UI Automation headers, which Qt's
+# windows plugin uses for accessibility; the suite's are complete. Only
+# headers: Qt loads the Uia* functions at run time.
+headers_deb=$(ls "$work"/mingw-w64-common_*_all.deb)
+headers_version=$(dpkg-deb -f "$headers_deb" Version)
+mkdir -p "$work/headers-deb" "$work/uia-include"
+dpkg-deb -x "$headers_deb" "$work/headers-deb"
+for header in "${uia_headers[@]}"; do
+    cp "$work/headers-deb/usr/share/mingw-w64/include/$header" "$work/uia-include/"
+done
 
-These libraries were built with MinGW-w64 from Debian's source package
-qt6-base, version $source_version, with the patches Debian applies to it:
-$(sed -n 's/^\([^#].*\)/  \1/p' "$source_dir/debian/patches/series")
-That source can be had from Debian:
-  apt-get source qt6-base=$source_version
-  https://snapshot.debian.org/package/qt6-base/$source_version/
-The options it was configured with are in Morvane's source, in
-scripts/windows-qt.sh.
-EOF
+# Both builds see their files under fixed names, whichever folder the cache
+# is in, and carry the source's own date: the same bytes from every cache.
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Timestamp)
+path_maps="-ffile-prefix-map=$source_dir=/usr/src/qt6-base -ffile-prefix-map=$work=/build/qt"
 
 # About 0.8 GB for the largest compile: cap the jobs by memory as well.
 memory_kb=$(sed -n 's/^MemAvailable: *\([0-9]*\) kB/\1/p' /proc/meminfo)
 jobs=$(nproc)
 (( memory_kb / 1000000 < jobs )) && jobs=$(( memory_kb / 1000000 > 1 ? memory_kb / 1000000 : 1 ))
 
-log "configuring"
-cmake -S "$source_dir" -B "$work/build" -G Ninja \
+# Configures, builds and installs one qtbase; the install prefix is fixed
+# (the files go to $prefix/<name> through DESTDIR), since Qt records it.
+build_qt() {
+    local name=$1; shift
+    local started=$SECONDS
+    log "$name: configuring"
+    cmake -S "$source_dir" -B "$work/build-$name" -G Ninja \
+        -DCMAKE_INSTALL_PREFIX="/qt-$name" "$@" >"$work/configure-$name.log" 2>&1 ||
+        { tail -n 60 "$work/configure-$name.log" >&2; exit 1; }
+    log "$name: building with $jobs jobs"
+    cmake --build "$work/build-$name" --parallel "$jobs" >"$work/build-$name.log" 2>&1 ||
+        { grep -m 20 -B 5 -A 20 'error' "$work/build-$name.log" >&2 || tail -n 60 "$work/build-$name.log" >&2; exit 1; }
+    DESTDIR="$work/install-$name" cmake --install "$work/build-$name" >"$work/install-$name.log" 2>&1 ||
+        { tail -n 60 "$work/install-$name.log" >&2; exit 1; }
+    mkdir -p "$prefix"
+    mv "$work/install-$name/qt-$name" "$prefix/$name"
+    log "$name: built in $(( SECONDS - started )) s"
+}
+
+build_qt host "${host_options[@]}" \
+    -DCMAKE_C_FLAGS="$path_maps" -DCMAKE_CXX_FLAGS="$path_maps"
+build_qt windows "${options[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
-    "${options[@]}" >"$work/configure.log" 2>&1 || { tail -n 60 "$work/configure.log" >&2; exit 1; }
-log "building with $jobs jobs"
-cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log" >&2; exit 1; }
-cmake --install "$work/build" >"$work/install.log" 2>&1 || { tail -n 60 "$work/install.log" >&2; exit 1; }
+    -DQT_HOST_PATH="$prefix/host" \
+    -DCMAKE_C_FLAGS="$path_maps -isystem $work/uia-include" \
+    -DCMAKE_CXX_FLAGS="$path_maps -isystem $work/uia-include"
+
+# What a program that ships this Qt must state: its licence, and where its
+# source is.
+licenses="$prefix/windows/licenses"
+mkdir -p "$licenses"
+cp "$source_dir/LICENSES/LGPL-3.0-only.txt" "$source_dir/LICENSES/GPL-3.0-only.txt" "$licenses/"
+cp "$source_dir/debian/copyright" "$licenses/debian-copyright.txt"
+cat >"$licenses/SOURCE.txt" <<EOF
+Qt $qt_version (qtbase: Qt Core, Qt GUI, Qt Widgets and their Windows plugins)
+is used under the GNU Lesser General Public License, version 3
+(LGPL-3.0-only.txt, with the GNU GPL it adds to in GPL-3.0-only.txt).
+The copyright and licence of each of its parts is in debian-copyright.txt.
+
+These libraries were built with MinGW-w64 from Debian's source package
+qt6-base, version $source_version (Debian $suite), with the patches Debian
+applies to it:
+$(sed -n 's/^\([^#].*\)/  \1/p' "$source_dir/debian/patches/series")
+That source can be had from Debian:
+  apt-get source qt6-base=$source_version
+  https://snapshot.debian.org/package/qt6-base/$source_version/
+The options it was configured with are in Morvane's source, in
+scripts/windows-qt.sh.
+
+To build them, the UI Automation headers $(printf '%s ' "${uia_headers[@]}")
+were taken from Debian's mingw-w64-common, version $headers_version
+(Debian $suite), in place of the older ones of the build machine. They
+are part of the build only; nothing of them is shipped.
+EOF
 
 touch "$prefix/.complete"
 rm -rf "$work"

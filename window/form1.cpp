@@ -1,12 +1,15 @@
 #include "form1.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #ifdef Q_OS_WIN
@@ -74,15 +77,54 @@ QLineEdit* MakeField(const QString& name, const QString& text, const QRect& geom
     return field;
 }
 
+// WCAG 2's relative luminance and contrast ratio, from 1:1 to 21:1.
+double RelativeLuminance(const QColor& color) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The theme's colour where it is readable on the background (WCAG's 4.5:1
+// for text), else black or white, whichever stands out more.
+QColor ReadableOn(const QColor& background, const QColor& preferred) {
+    constexpr double kTextContrast = 4.5;
+    if (ContrastRatio(preferred, background) >= kTextContrast) return preferred;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+}
+
+// The result fields keep the active-border colour whatever the theme, so
+// their text cannot simply take the theme's: a dark theme's light text
+// fades on it. Taken afresh from the theme's palette on every change.
+void ApplyResultColors(QLineEdit* field, const QPalette& theme) {
+    QPalette palette = field->palette();
+    const QColor background = ActiveBorderColor();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, background);
+        palette.setColor(group, QPalette::Text, ReadableOn(background, theme.color(group, QPalette::Text)));
+        palette.setColor(group, QPalette::HighlightedText,
+                         ReadableOn(theme.color(group, QPalette::Highlight),
+                                    theme.color(group, QPalette::HighlightedText)));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, background);
+    field->setPalette(palette);
+}
+
 // A result field: borderless on the active-border colour, still editable.
 QLineEdit* MakeResultField(const QString& name, const QRect& geometry, Qt::Alignment alignment,
                            QWidget* parent) {
     QLineEdit* field = MakeField(name, "0", geometry, alignment, parent);
     field->setFrame(false);
     field->setFont(CaptionFont());
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, ActiveBorderColor());
-    field->setPalette(palette);
+    ApplyResultColors(field, parent->palette());
     return field;
 }
 
@@ -155,6 +197,15 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
     connect(cmdConvert, &QPushButton::clicked, this, &Form1::cmdConvert_Click);
     connect(cmdExit, &QPushButton::clicked, this, &Form1::cmdExit_Click);
+}
+
+void Form1::changeEvent(QEvent* event) {
+    // A new theme reaches the window before its fields.
+    if (event->type() == QEvent::PaletteChange) {
+        ApplyResultColors(txtNumerator, palette());
+        ApplyResultColors(txtDenominator, palette());
+    }
+    QWidget::changeEvent(event);
 }
 
 void Form1::cmdConvert_Click() {

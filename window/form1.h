@@ -15,6 +15,9 @@ class Form1 : public QWidget {
 public:
     explicit Form1(QWidget* parent = nullptr);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void cmdConvert_Click();
     void cmdExit_Click();

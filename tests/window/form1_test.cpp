@@ -10,6 +10,11 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <QScopeGuard>
+#include <QToolTip>
+
+#include <cmath>
+#include <map>
 #include <memory>
 
 #ifdef Q_OS_WIN
@@ -17,6 +22,85 @@
 #endif
 
 #include "form1.h"
+
+namespace {
+
+// WCAG 2's contrast ratio of two colours, from 1:1 to 21:1.
+double ContrastRatio(QColor a, QColor b) {
+    const auto luminance = [](QColor color) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most of an area's pixels have: the background behind text.
+QColor CommonestColor(const QImage& picture, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[picture.pixel(x, y) | 0xff000000u];
+    }
+    return QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                               return a.second < b.second;
+                           })->first);
+}
+
+// How far the text drawn on a background stands out: the contrast of the
+// pixel of an area that differs most from it, a glyph's core.
+double TextContrast(const QImage& picture, const QRect& area, QColor background) {
+    double highest = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            highest = std::max(highest, ContrastRatio(picture.pixelColor(x, y), background));
+        }
+    }
+    return highest;
+}
+
+// The smallest rectangle holding every pixel of a colour.
+QRect AreaOfColor(const QImage& picture, QColor color) {
+    QRect area;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) == color.rgb()) area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+// A dark theme as GTK's Adwaita dark and qt6ct's "darker" have it: light
+// text on dark bases.
+QPalette DarkPalette() {
+    QPalette palette;
+    const QColor window(36, 36, 36), base(30, 30, 30), text(238, 238, 236), button(48, 48, 48);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::AlternateBase, window);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Button, button);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Highlight, QColor(21, 83, 158));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        palette.setColor(group, QPalette::ToolTipBase, QColor(20, 20, 20));
+        palette.setColor(group, QPalette::ToolTipText, text);
+    }
+    return palette;
+}
+
+// The system's colour of an active window border.
+QColor ActiveBorder() {
+#ifdef Q_OS_WIN
+    const COLORREF color = GetSysColor(COLOR_ACTIVEBORDER);
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+#else
+    return QColor(180, 180, 180);  // what Windows has by default
+#endif
+}
+
+}  // namespace
 
 class Form1Test : public QObject {
     Q_OBJECT
@@ -39,6 +123,8 @@ private slots:
     void fieldsAreNamedForScreenReaders_data();
     void longResultsCanBeReadInFull();
     void negativeAccuracyIsRefused();
+    void resultsAreReadableInEveryTheme();
+    void resultsAreReadableInEveryTheme_data();
     void slashIsDrawnBetweenTheResults();
     void closingEndsTheProgram();
     void exitEndsTheProgram();
@@ -66,6 +152,7 @@ void Form1Test::init() {
 
 void Form1Test::cleanup() {
     message_box_watch_.stop();
+    QToolTip::hideText();
     form_.reset();
 }
 
@@ -163,12 +250,7 @@ void Form1Test::startsWithItsTextsAndLooks() {
     }
 
     for (const char* name : {"txtDecimal", "txtAccuracy"}) QVERIFY(object<QLineEdit>(name)->hasFrame());
-#ifdef Q_OS_WIN
-    const COLORREF system_color = GetSysColor(COLOR_ACTIVEBORDER);
-    const QColor active_border(GetRValue(system_color), GetGValue(system_color), GetBValue(system_color));
-#else
-    const QColor active_border(180, 180, 180);  // what Windows has by default
-#endif
+    const QColor active_border = ActiveBorder();
     for (const char* name : {"txtNumerator", "txtDenominator"}) {
         QLineEdit* field = object<QLineEdit>(name);
         QVERIFY(!field->hasFrame());
@@ -383,6 +465,75 @@ void Form1Test::negativeAccuracyIsRefused() {
     QCOMPARE(object<QLineEdit>("txtDenominator")->text(), QString());
     QCOMPARE(form_->focusWidget(), object<QWidget>("txtAccuracy"));
     QCOMPARE(object<QLineEdit>("txtAccuracy")->selectedText(), QString("-0.001"));
+}
+
+void Form1Test::resultsAreReadableInEveryTheme_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("changed_while_open");
+    QTest::newRow("the platform's own theme") << false << false;
+    QTest::newRow("dark, from the start") << true << false;
+    QTest::newRow("dark, changed while open") << true << true;
+}
+
+void Form1Test::resultsAreReadableInEveryTheme() {
+    QFETCH(bool, dark);
+    QFETCH(bool, changed_while_open);
+    constexpr double kTextContrast = 4.5;  // WCAG 2, level AA
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+    if (dark) {
+        if (!changed_while_open) form_.reset();
+        QApplication::setPalette(DarkPalette());
+        if (!changed_while_open) init();
+        // The change reaches open windows through the event loop.
+        QTRY_COMPARE(form_->palette().color(QPalette::Window), DarkPalette().color(QPalette::Window));
+    }
+
+    // A result as long as a double gives: it fills the field, and has a tooltip.
+    type("txtDecimal", "1e-300");
+    type("txtAccuracy", "0");
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+
+    for (const char* name : {"txtNumerator", "txtDenominator"}) {
+        QLineEdit* field = object<QLineEdit>(name);
+        const QImage shown = field->grab().toImage();
+        const QColor background = shown.pixelColor(qRound(2 * shown.devicePixelRatio()), 1);
+        QCOMPARE(background.rgb(), ActiveBorder().rgb());
+        const double digits = TextContrast(shown, shown.rect(), background);
+        QVERIFY2(digits >= kTextContrast, qPrintable(QString("%1: digits at %2:1").arg(name).arg(digits)));
+
+        // Selected, as a user selects it.
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(field->hasSelectedText());
+        const QImage selected = field->grab().toImage();
+        const QColor highlight = field->palette().color(QPalette::Active, QPalette::Highlight);
+        const QRect selection = AreaOfColor(selected, highlight);
+        QVERIFY2(!selection.isEmpty(), name);
+        const double selected_digits = TextContrast(selected, selection, highlight);
+        QVERIFY2(selected_digits >= kTextContrast,
+                 qPrintable(QString("%1: selected digits at %2:1").arg(name).arg(selected_digits)));
+    }
+
+    // The whole number on hovering the denominator.
+    QWidget* denominator = object<QWidget>("txtDenominator");
+    QTest::mouseMove(form_.get(), QPoint(1, 1));
+    QTest::mouseMove(denominator, QPoint(10, 10));
+    QWidget* tip = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((tip = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible()) return widget;
+        }
+        return static_cast<QWidget*>(nullptr);
+    }()) != nullptr, 5000);
+    QCOMPARE(qobject_cast<QLabel*>(tip)->text(), denominator->toolTip());
+    const QImage tip_shown = tip->grab().toImage();
+    const qreal ratio = tip_shown.devicePixelRatio();
+    const QRect inside(tip->contentsRect().topLeft() * ratio, tip->contentsRect().bottomRight() * ratio);
+    const QColor tip_background = CommonestColor(tip_shown, inside);
+    const double tip_text = TextContrast(tip_shown, inside, tip_background);
+    QVERIFY2(tip_text >= kTextContrast, qPrintable(QString("tooltip text at %1:1 on %2")
+                                                       .arg(tip_text).arg(tip_background.name())));
 }
 
 void Form1Test::slashIsDrawnBetweenTheResults() {
