@@ -67,9 +67,10 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 # platform; then the zip and the installer, and a smoke test of both.
 windows_stage() {
     stage "Qt for Windows (built once, then cached)"
-    local qt
-    qt=$(scripts/windows-qt.sh)
-    echo "$qt"
+    local qt_cache qt
+    qt_cache=$(scripts/windows-qt.sh)
+    qt="$qt_cache/windows"
+    echo "$qt_cache"
 
     stage "Windows build (MinGW-w64)"
     # Boost is header-only: give the cross compiler Debian's headers alone.
@@ -77,7 +78,7 @@ windows_stage() {
     ln -sfn /usr/include/boost build-windows/host-boost/boost
     cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DMORVANE_WINDOWS_QT="$qt" \
-        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DQT_HOST_PATH="$qt_cache/host" -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
         -DBoost_INCLUDE_DIR="$PWD/build-windows/host-boost" \
         -DMORVANE_BUILD_BENCHMARKS=OFF -DMORVANE_PORTABLE_ONLY=ON \
         -DMORVANE_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null

@@ -1,12 +1,16 @@
 #include "form1.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -136,23 +140,48 @@ QPushButton* MakeButton(const QString& name, const QString& caption, const QRect
     return button;
 }
 
+// The palette a tooltip is drawn with: the tooltips' own, where it sets a
+// colour, else the application's.
+QPalette ToolTipPalette() { return QToolTip::palette().resolve(QApplication::palette()); }
+
+// The colour a tooltip's panel is painted in. Styles that draw the
+// system's own tooltip ignore the palette's, so it is read off the panel.
+QColor ToolTipBackground(const QWidget* field, const QPalette& palette) {
+    QImage panel(16, 16, QImage::Format_ARGB32_Premultiplied);
+    panel.fill(palette.color(QPalette::Inactive, QPalette::ToolTipBase));
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = panel.rect();
+    option.palette = palette;
+    option.state = QStyle::State_None;
+    QPainter painter(&panel);
+    field->style()->drawPrimitive(QStyle::PE_PanelTipLabel, &option, &painter, nullptr);
+    painter.end();
+    return panel.pixelColor(panel.rect().center());
+}
+
+// A result's tooltip: the whole number, in a colour readable on the panel.
+// A tooltip does not wrap a run of digits, so long ones are broken into lines.
+QString ResultToolTip(const QString& number, const QWidget* field) {
+    if (number.isEmpty()) return QString();
+    const QPalette palette = ToolTipPalette();
+    const QColor text = ReadableOn(ToolTipBackground(field, palette),
+                                   palette.color(QPalette::Inactive, QPalette::ToolTipText));
+    constexpr qsizetype kDigitsPerLine = 60;
+    QStringList lines;
+    for (qsizetype at = 0; at < number.size(); at += kDigitsPerLine) lines << number.mid(at, kDigitsPerLine);
+    return QString("<p style=\"white-space:pre; color:%1\">%2</p>").arg(text.name(), lines.join("<br>"));
+}
+
 // Shows a result, and offers all of it where the narrow field shows only the
-// start: on hovering, and to screen readers. Long numbers are broken into
-// lines, since a tooltip does not wrap a run of digits.
+// start: on hovering, and to screen readers.
 void ShowResult(QLineEdit* field, const QString& text) {
     field->setText(text);
     // Long results show their leading digits; the field scrolls for the rest.
     field->setCursorPosition(0);
     const QString number = text.trimmed();
     field->setAccessibleDescription(number);
-    constexpr qsizetype kDigitsPerLine = 60;
-    if (number.size() <= kDigitsPerLine) {
-        field->setToolTip(number);
-        return;
-    }
-    QStringList lines;
-    for (qsizetype at = 0; at < number.size(); at += kDigitsPerLine) lines << number.mid(at, kDigitsPerLine);
-    field->setToolTip("<p style=\"white-space:pre\">" + lines.join("<br>") + "</p>");
+    field->setToolTip(ResultToolTip(number, field));
 }
 
 }  // namespace
@@ -202,8 +231,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 void Form1::changeEvent(QEvent* event) {
     // A new theme reaches the window before its fields.
     if (event->type() == QEvent::PaletteChange) {
-        ApplyResultColors(txtNumerator, palette());
-        ApplyResultColors(txtDenominator, palette());
+        for (QLineEdit* field : {txtNumerator, txtDenominator}) {
+            ApplyResultColors(field, palette());
+            field->setToolTip(ResultToolTip(field->accessibleDescription(), field));
+        }
     }
     QWidget::changeEvent(event);
 }

@@ -255,10 +255,9 @@ void Form1Test::startsWithItsTextsAndLooks() {
         QLineEdit* field = object<QLineEdit>(name);
         QVERIFY(!field->hasFrame());
         QVERIFY(!field->isReadOnly());
-        // The background as painted, away from the text.
+        // The background as painted: most of the field shows it.
         const QImage picture = field->grab().toImage();
-        const int x = field->alignment() & Qt::AlignLeft ? field->width() - 3 : 2;
-        QCOMPARE(picture.pixelColor(qRound(x * picture.devicePixelRatio()), 2).rgb(), active_border.rgb());
+        QCOMPARE(CommonestColor(picture, picture.rect()).rgb(), active_border.rgb());
     }
     for (const char* name : {"cmdConvert", "cmdExit"}) {
         QPushButton* button = object<QPushButton>(name);
@@ -431,14 +430,14 @@ void Form1Test::longResultsCanBeReadInFull() {
     QCOMPARE(description("txtDenominator"), denominator.mid(1));
     QCOMPARE(tip("txtDenominator"), denominator.mid(1));
     QCOMPARE(description("txtNumerator"), QString("1"));
-    QCOMPARE(object<QWidget>("txtNumerator")->toolTip(), QString("1"));
+    QCOMPARE(tip("txtNumerator"), QString("1"));
 
     // The sign belongs to the number.
     type("txtDecimal", "-0.5");
     type("txtAccuracy", "0.001");
     QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
     QCOMPARE(description("txtNumerator"), QString("-1"));
-    QCOMPARE(object<QWidget>("txtNumerator")->toolTip(), QString("-1"));
+    QCOMPARE(tip("txtNumerator"), QString("-1"));
 
     // The refusal empties them with the fields.
     type("txtAccuracy", "-1");
@@ -481,6 +480,11 @@ void Form1Test::resultsAreReadableInEveryTheme() {
     constexpr double kTextContrast = 4.5;  // WCAG 2, level AA
     const QPalette original = QApplication::palette();
     const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+    if (!dark && qEnvironmentVariable("MORVANE_TEST_THEME") == "dark") {
+        // The run in the system's dark mode: no pass without a dark window.
+        QVERIFY2(form_->palette().color(QPalette::Window).lightness() < 128,
+                 qPrintable(form_->palette().color(QPalette::Window).name()));
+    }
     if (dark) {
         if (!changed_while_open) form_.reset();
         QApplication::setPalette(DarkPalette());
@@ -496,8 +500,9 @@ void Form1Test::resultsAreReadableInEveryTheme() {
 
     for (const char* name : {"txtNumerator", "txtDenominator"}) {
         QLineEdit* field = object<QLineEdit>(name);
+        QTest::mouseMove(form_.get(), QPoint(1, 1));  // a hovered field may be drawn lighter
         const QImage shown = field->grab().toImage();
-        const QColor background = shown.pixelColor(qRound(2 * shown.devicePixelRatio()), 1);
+        const QColor background = CommonestColor(shown, shown.rect());
         QCOMPARE(background.rgb(), ActiveBorder().rgb());
         const double digits = TextContrast(shown, shown.rect(), background);
         QVERIFY2(digits >= kTextContrast, qPrintable(QString("%1: digits at %2:1").arg(name).arg(digits)));
