@@ -119,6 +119,10 @@ private slots:
     void enterAndEscapeDoNotConvert();
     void enterPressesTheFocusedButton();
     void enterPressesTheFocusedButton_data();
+    void buttonsTakeOnlyPlainEnterOnce();
+    void buttonsTakeOnlyPlainEnterOnce_data();
+    void longResultsShowTheirLeadingDigits();
+    void titleBarOffersMinimiseAndClose();
     void fieldsAreNamedForScreenReaders();
     void fieldsAreNamedForScreenReaders_data();
     void longResultsCanBeReadInFull();
@@ -215,8 +219,9 @@ void Form1Test::startsWithItsTextsAndLooks() {
     QCOMPARE(form_->windowTitle(), QString("Velquist"));
     QCOMPARE(form_->size(), QSize(402, 114));  // 6024 x 1704 twips
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
-    QVERIFY(!form_->windowIcon().isNull());
-    QVERIFY(form_->windowIcon().availableSizes().contains(QSize(16, 16)));
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        QVERIFY2(form_->windowIcon().availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
 
     QCOMPARE(object<QLabel>("Label1")->text(), QString("Decimal Value"));
     QCOMPARE(object<QLabel>("Label2")->text(), QString("Accuracy"));
@@ -227,7 +232,23 @@ void Form1Test::startsWithItsTextsAndLooks() {
     for (const auto& [name, text] : texts) QCOMPARE(object<QLineEdit>(name)->text(), QString(text));
 
     for (const char* name : {"Label1", "Label2"}) {
-        QCOMPARE(object<QLabel>(name)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QLabel* label = object<QLabel>(name);
+        QCOMPARE(label->alignment(), Qt::AlignRight | Qt::AlignTop);
+        // As drawn: the caption's ink starts at the top of its box and ends
+        // at its right, in the taller box too.
+        const QImage picture = label->grab().toImage();
+        const QColor window = picture.pixelColor(0, picture.height() - 1);
+        QRect ink;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (ContrastRatio(picture.pixelColor(x, y), window) >= 2) ink |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(!ink.isEmpty(), name);
+        const int below = picture.height() - 1 - ink.bottom();
+        const bool room_to_spare = label->height() - label->fontMetrics().height() >= 4;
+        QVERIFY2(!room_to_spare || ink.top() <= below, qPrintable(QString("%1: %2 above, %3 below").arg(name).arg(ink.top()).arg(below)));
+        QVERIFY2(picture.width() - 1 - ink.right() < ink.left(), name);
     }
     const std::pair<const char*, Qt::Alignment> alignments[] = {{"txtDecimal", Qt::AlignRight},
                                                                 {"txtAccuracy", Qt::AlignRight},
@@ -378,6 +399,79 @@ void Form1Test::enterPressesTheFocusedButton() {
         QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
         QCOMPARE(QApplication::exec(), 0);
     }
+}
+
+void Form1Test::buttonsTakeOnlyPlainEnterOnce_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("repeats");  // auto-repeated presses after the first
+    QTest::addColumn<int>("clicks");
+    for (const char* button : {"cmdConvert", "cmdExit"}) {
+        QTest::addRow("%s, Shift+Enter", button) << button << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0 << 0;
+        QTest::addRow("%s, Ctrl+Enter", button) << button << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << 0;
+    }
+    QTest::newRow("cmdConvert, Enter held down") << "cmdConvert" << Qt::KeyboardModifiers() << 5 << 1;
+}
+
+void Form1Test::buttonsTakeOnlyPlainEnterOnce() {
+    QFETCH(QString, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, repeats);
+    type("txtDecimal", "0.75");
+    tabTo(qPrintable(button));
+    QSignalSpy clicks(object<QPushButton>(qPrintable(button)), &QPushButton::clicked);
+    QWidget* focused = QApplication::focusWidget();
+    QTest::simulateEvent(focused, true, Qt::Key_Return, modifiers, "\r", false);
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        QTest::simulateEvent(focused, true, Qt::Key_Return, modifiers, "\r", true);
+    }
+    QTest::simulateEvent(focused, false, Qt::Key_Return, modifiers, "\r", false);
+    QTEST(int(clicks.count()), "clicks");
+    QVERIFY(form_->isVisible());
+    if (clicks.isEmpty()) QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString("0"));
+}
+
+void Form1Test::longResultsShowTheirLeadingDigits() {
+    // 1e300 with accuracy 0 and 1e-300 likewise: 300 digits above or below.
+    for (const char* decimal : {"1e300", "1e-300"}) {
+        type("txtDecimal", decimal);
+        type("txtAccuracy", "0");
+        QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+        for (const char* name : {"txtNumerator", "txtDenominator"}) QCOMPARE(object<QLineEdit>(name)->cursorPosition(), 0);
+        QLineEdit* longest = object<QLineEdit>(QString(decimal) == "1e300" ? "txtNumerator" : "txtDenominator");
+        // The leading digits are what is drawn: the field scrolled to them.
+        longest->grab();
+        const QRect cursor = longest->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(cursor.left() < longest->width() / 4, decimal);
+        const QString number = longest->text().trimmed();
+        const QString tip = longest->toolTip();
+        // Lines of exactly 60 digits, the last one the rest, none empty.
+        const QStringList lines = QTextDocumentFragment::fromHtml(tip).toPlainText().split('\n');
+        QCOMPARE(lines.join(QString()), number);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const qsizetype expected = i + 1 < lines.size() ? 60 : number.size() - 60 * i;
+            QVERIFY2(lines[i].size() == expected && expected > 0,
+                     qPrintable(QString("line %1 of %2 digits").arg(i).arg(lines[i].size())));
+        }
+        QCOMPARE(lines.size(), (number.size() + 59) / 60);
+    }
+}
+
+void Form1Test::titleBarOffersMinimiseAndClose() {
+    const Qt::WindowFlags flags = form_->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+#ifdef Q_OS_WIN
+    // What the title bar shows, where there is one.
+    if (QGuiApplication::platformName() == "windows") {
+        const auto style = GetWindowLongPtrW(reinterpret_cast<HWND>(form_->winId()), GWL_STYLE);
+        QVERIFY(style & WS_MINIMIZEBOX);
+        QVERIFY(style & WS_SYSMENU);
+        QVERIFY(!(style & WS_MAXIMIZEBOX));
+        QVERIFY(!(style & WS_THICKFRAME));
+    }
+#endif
 }
 
 void Form1Test::fieldsAreNamedForScreenReaders_data() {
@@ -544,13 +638,62 @@ void Form1Test::resultsAreReadableInEveryTheme() {
 void Form1Test::slashIsDrawnBetweenTheResults() {
     const QImage picture = form_->grab().toImage();
     const qreal ratio = picture.devicePixelRatio();
-    const auto dark = [&](QPointF at) { return qGray(picture.pixel((at * ratio).toPoint())) < 96; };
+    if (qEnvironmentVariableIsSet("MORVANE_TEST_SCALE")) {
+        // The scaled run: no pass at the ordinary ratio.
+        QCOMPARE(ratio, qEnvironmentVariable("MORVANE_TEST_SCALE").toDouble());
+    }
+    const QColor window = picture.pixelColor(QPoint(240, 60) * ratio);  // clear of fields and line
+    const auto ink = [&](QPoint device_pixel) {
+        return ContrastRatio(picture.pixelColor(device_pixel), window) >= 1.2;
+    };
     // From (256, 64) down to (224, 96), clear of both result fields.
     for (const qreal t : {0.1, 0.3, 0.5, 0.7, 0.9}) {
-        QVERIFY2(dark(QPointF(256 - 32 * t, 64 + 32 * t)), qPrintable(QString::number(t)));
+        const QPointF on_line(256 - 32 * t, 64 + 32 * t);
+        QVERIFY2(ContrastRatio(picture.pixelColor((on_line * ratio).toPoint()), window) >= 3,
+                 qPrintable(QString::number(t)));
     }
-    QVERIFY(!dark(QPointF(246, 70)));
-    QVERIFY(!dark(QPointF(234, 90)));
+    QVERIFY(!ink(QPoint(246, 70) * ratio));
+    QVERIFY(!ink(QPoint(234, 90) * ratio));
+
+    // Every device pixel the stroke touches, in the box it is drawn in.
+    const QRect box(QPoint(218, 58) * ratio, QPoint(262, 102) * ratio);
+    const QRect field_n = object<QWidget>("txtNumerator")->geometry();
+    const QRect field_d = object<QWidget>("txtDenominator")->geometry();
+    QRect stroke;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QPoint at(qFloor(x / ratio), qFloor(y / ratio));
+            if (!field_n.contains(at) && !field_d.contains(at) && ink(QPoint(x, y))) stroke |= QRect(x, y, 1, 1);
+        }
+    }
+    // Both ends whole: a pen 2 device pixels wide reaches about 0.7 of a
+    // device pixel past each end, into the next pixel on every side.
+    QCOMPARE(stroke.left(), qRound(224 * ratio) - 1);
+    QCOMPARE(stroke.right(), qRound(256 * ratio));
+    QCOMPARE(stroke.top(), qRound(64 * ratio) - 1);
+    QCOMPARE(stroke.bottom(), qRound(96 * ratio));
+
+    // 2 device pixels wide whatever the ratio: a row across the middle holds
+    // 2 x sqrt(2) device pixels of ink, give or take the smoothing.
+    const QColor pen = object<QWidget>("Line1")->palette().color(QPalette::WindowText);
+    const auto coverage = [&](QColor c) {
+        const int span = qGray(window.rgb()) - qGray(pen.rgb());
+        return span == 0 ? 0.0 : double(qGray(window.rgb()) - qGray(c.rgb())) / span;
+    };
+    const int middle = qRound(80 * ratio);
+    double row_ink = 0;
+    for (int x = qRound(232 * ratio); x <= qRound(248 * ratio); ++x) {
+        row_ink += coverage(picture.pixelColor(x, middle));
+    }
+    QVERIFY2(qAbs(row_ink - 2 * M_SQRT2) < 1, qPrintable(QString("%1 device pixels of ink").arg(row_ink)));
+
+    // The line lies over the numerator's corner, yet a click there reaches it.
+    QWidget* numerator = object<QWidget>("txtNumerator");
+    const QPoint under_line_box(228, 84);
+    QVERIFY(object<QWidget>("Line1")->geometry().contains(under_line_box));
+    QVERIFY(numerator->geometry().contains(under_line_box));
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, under_line_box);  // found as a user finds it
+    QCOMPARE(QApplication::focusWidget(), numerator);
 }
 
 void Form1Test::closingEndsTheProgram() {
