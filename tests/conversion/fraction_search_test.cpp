@@ -109,6 +109,39 @@ TEST(FindFraction, SmallestSubnormal) {
     EXPECT_EQ(negative->numerator, -1);
 }
 
+// Where the interval's ends pass 2^62, 2^64, 2^126 and 2^128 the search
+// changes its integer width; an end just past a width must not wrap.
+TEST(FindFraction, ValuesAndAccuraciesAtTheTopOfTheIntegerWidths) {
+    // Passing quotients reach up to 1.9e19 > 2^64, and down to 1e18 - 576,
+    // which rounds to 1e18 - 512, whose difference rounds to exactly 9e18.
+    EXPECT_EQ(FindFraction(1e19, 9e18), (Fraction{WholeNumber{999'999'999'999'999'424}, 1}));
+    EXPECT_EQ(FindFraction(-1e19, 9e18), (Fraction{-WholeNumber{999'999'999'999'999'424}, 1}));
+
+    for (const int exponent : {62, 63, 64, 126, 128}) {
+        // Numerators of about `exponent` bits: values of that size.
+        const double power = std::ldexp(1.0, exponent);
+        for (const double value : {power, std::nextafter(power, 0.0), 1.5 * power, 0.75 * power}) {
+            for (const double accuracy : {power / 2, 0.9 * power, 0.999 * power, power / 4, power / 1024,
+                                          std::nextafter(value, 0.0)}) {
+                const auto found = FindFraction(value, accuracy);
+                ASSERT_TRUE(found);
+                EXPECT_EQ(walk::StopPropertyViolation(*found, value, accuracy), "")
+                    << "2^" << exponent << ": " << std::hexfloat << value << " within " << accuracy;
+            }
+        }
+        // Denominators of about `exponent` bits: values whose spacing is 2^-exponent.
+        const double small = std::ldexp(1.0, 52 - exponent);
+        for (const double value : {1.5 * small, std::nextafter(small, 1.0), 1.9999 * small, 1.3 * small}) {
+            for (const double accuracy : {0.0, std::ldexp(1.0, -exponent - 1), std::ldexp(1.0, -exponent + 3)}) {
+                const auto found = FindFraction(value, accuracy);
+                ASSERT_TRUE(found);
+                EXPECT_EQ(walk::StopPropertyViolation(*found, value, accuracy), "")
+                    << "2^-" << exponent << ": " << std::hexfloat << value << " within " << accuracy;
+            }
+        }
+    }
+}
+
 // Inputs the walk cannot finish: the defining properties instead.
 TEST(FindFraction, ExtremeInputsHaveTheStopProperties) {
     std::vector<std::pair<double, double>> cases = {

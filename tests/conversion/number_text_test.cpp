@@ -1,7 +1,9 @@
 #include "conversion/number_text.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -32,14 +34,30 @@ void PrintTo(const TextCase& c, std::ostream* out) {
 
 class NumberTexts : public testing::TestWithParam<TextCase> {};
 
+constexpr double kMax = std::numeric_limits<double>::max();
+
+// A second, plain reading of a text that is one number from end to end, as
+// strtod reads it, out-of-range values clamped as the lenient reading does.
+std::optional<double> PlainReading(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    if (std::isinf(value)) value = std::copysign(kMax, value);
+    return value;
+}
+
 TEST_P(NumberTexts, ReadLeniently) {
     const TextCase& c = GetParam();
     const double read = NumberFromText(c.text);
     EXPECT_EQ(read, c.value) << '\'' << c.text << '\'';
     EXPECT_EQ(std::signbit(read), std::signbit(c.value)) << '\'' << c.text << '\'';
+    if (const auto plain = PlainReading(c.text)) {
+        EXPECT_EQ(*plain, c.value) << "the expectation differs from strtod's reading";
+    }
 }
 
-constexpr double kMax = std::numeric_limits<double>::max();
+std::string Zeros(std::size_t count) { return std::string(count, '0'); }
 
 INSTANTIATE_TEST_SUITE_P(
     NoNumber, NumberTexts,
@@ -47,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"+", 0}, TextCase{"e5", 0}, TextCase{"inf", 0}, TextCase{"-inf", 0},
                     TextCase{"nan", 0}, TextCase{"++5", 0}, TextCase{"+-5", 0}, TextCase{"-.e1", 0},
                     TextCase{"\r5", 0}, TextCase{"\xC2\xA0" "5", 0},  // no-break space is no blank
-                    TextCase{"\xEF\xBC\x95", 0}));                    // fullwidth digit five
+                    TextCase{"\xEF\xBC\x95", 0},                      // fullwidth digit five
+                    // A sign with no number after it: no number, so a plain 0.
+                    TextCase{"-:5", 0}, TextCase{"-.", 0}, TextCase{"+e5", 0}, TextCase{"- x", 0},
+                    TextCase{"-e-5", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Plain, NumberTexts,
@@ -88,6 +109,38 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"1e-400", 0}, TextCase{"-1e-400", -0.0}, TextCase{"2e-324", 0},
                     TextCase{"3e-324", std::numeric_limits<double>::denorm_min()},
                     TextCase{"0.0000e99999999999", 0}, TextCase{"1e-99999999999999999999", 0}));
+
+// Whether a text beyond the range goes to the largest double or to 0 is
+// told from where its first nonzero digit stands: leading zeros, trailing
+// zeros and the exponent together.
+INSTANTIATE_TEST_SUITE_P(
+    RangeFromTheFirstDigit, NumberTexts,
+    testing::Values(TextCase{"0." + Zeros(300) + "1e301", 1}, TextCase{"0." + Zeros(400) + "1e400", 0.1},
+                    TextCase{"0." + Zeros(400) + "1e10", 0}, TextCase{"0." + Zeros(400) + "1", 0},
+                    TextCase{"-0." + Zeros(400) + "1", -0.0},
+                    TextCase{"0." + Zeros(2'000'000) + "1e1999990", 1e-11},
+                    TextCase{"0." + Zeros(2'000'000) + "1e100", 0},
+                    TextCase{"0.1" + Zeros(400) + "e310", kMax}, TextCase{"0.1" + Zeros(300) + "e308", 1e307},
+                    TextCase{"0.1" + Zeros(300) + "e-330", 0},
+                    TextCase{Zeros(400) + "1e-330", 0}, TextCase{Zeros(400) + "1e308", 1e308},
+                    TextCase{Zeros(400) + "1e309", kMax}, TextCase{"1" + Zeros(400) + "e-400", 1},
+                    TextCase{"1" + Zeros(400) + "e-800", 0}, TextCase{"1" + Zeros(400) + "e-100", 1e300},
+                    TextCase{"-1" + Zeros(400), -kMax}));
+
+// Exponents far beyond any double's: their own arithmetic is capped, and
+// still tells the ends apart against millions of digits.
+INSTANTIATE_TEST_SUITE_P(
+    LongExponents, NumberTexts,
+    testing::Values(TextCase{"1e1099511627776", kMax}, TextCase{"1e-1099511627776", 0},
+                    TextCase{"1e1099511627775", kMax}, TextCase{"1e" + std::string(40, '9'), kMax},
+                    TextCase{"0." + Zeros(1000) + "1e" + std::string(25, '9'), kMax},
+                    TextCase{std::string(400, '1') + "e-" + std::string(25, '9'), 0},
+                    TextCase{std::string(400, '1') + "e-399", 1.1111111111111112},
+                    TextCase{"1e00000000000000000000000000000000000000002", 100},
+                    TextCase{"1e-0000000000000000000000000000000000000000310", 1e-310},
+                    // Millions of digits against an exponent of millions.
+                    TextCase{"0." + Zeros(2'000'000) + "1e1500000", 0},
+                    TextCase{std::string(2'000'000, '1') + "e-1500000", kMax}));
 
 TEST(NumberFromText, LongTextsAreRead) {
     // Megabytes of digits: read once, each rounding to the right double.
