@@ -23,8 +23,10 @@ windows_packages=(
 )
 for group in "$@"; do
     case $group in
-        # The package checks, and what CPack's .deb needs (dpkg-shlibdeps, file).
-        test) packages+=(lintian desktop-file-utils appstream dpkg-dev file) ;;
+        # The package checks, what CPack's .deb needs (dpkg-shlibdeps, file),
+        # and the displays the program is started on (Wayland, X11).
+        test) packages+=(lintian desktop-file-utils appstream dpkg-dev file
+                         weston qt6-wayland xvfb xauth x11-utils xdotool) ;;
         hardening) packages+=(clang libclang-rt-14-dev "${windows_packages[@]}") ;;
         windows) packages+=("${windows_packages[@]}") ;;
         *) echo "install-deps: unknown group $group" >&2; exit 2 ;;

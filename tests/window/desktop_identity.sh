@@ -1,0 +1,49 @@
+#!/bin/sh
+# Starts the program as a desktop starts it and checks that its window is
+# known by its desktop entry: on Wayland (a headless weston) the app id is
+# the entry's id, on X11 (Xvfb) the WM_CLASS is the entry's StartupWMClass.
+#   desktop_identity.sh <program> <desktop entry>
+set -eu
+program=$1
+entry=$2
+id=$(basename "$entry" .desktop)
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+scratch=$(mktemp -d)
+pids=
+trap 'for pid in $pids; do kill "$pid" 2>/dev/null || true; done; rm -rf "$scratch"' EXIT
+
+# Waits up to ten seconds for a command to succeed.
+await() {
+    tries=100
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+mkdir -m 700 "$scratch/runtime"
+XDG_RUNTIME_DIR="$scratch/runtime" weston --backend=headless-backend.so --socket=morvane-test \
+    --idle-time=0 >"$scratch/weston.log" 2>&1 &
+pids="$pids $!"
+await test -S "$scratch/runtime/morvane-test" || { cat "$scratch/weston.log"; exit 1; }
+XDG_RUNTIME_DIR="$scratch/runtime" WAYLAND_DISPLAY=morvane-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+    "$program" >"$scratch/wayland.log" 2>&1 &
+pids="$pids $!"
+await grep -q 'set_app_id(' "$scratch/wayland.log" || { tail -n 20 "$scratch/wayland.log"; exit 1; }
+app_id=$(sed -n 's/.*set_app_id("\([^"]*\)").*/\1/p' "$scratch/wayland.log" | head -n 1)
+echo "Wayland app id: $app_id (desktop entry $id)"
+[ "$app_id" = "$id" ]
+
+# A free display number, which Xvfb names once it listens.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+pids="$pids $!"
+await grep -q . "$scratch/display" || { cat "$scratch/xvfb.log"; exit 1; }
+export DISPLAY=":$(cat "$scratch/display")"
+QT_QPA_PLATFORM=xcb "$program" >"$scratch/x11.log" 2>&1 &
+pids="$pids $!"
+await xdotool search --onlyvisible --name '^Velquist$' || { cat "$scratch/x11.log"; exit 1; }
+window=$(xdotool search --onlyvisible --name '^Velquist$' | head -n 1)
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"/\1/p')
+echo "X11 WM_CLASS class: $class (StartupWMClass $wm_class)"
+[ -n "$class" ] && [ "$class" = "$wm_class" ]
