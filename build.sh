@@ -59,7 +59,6 @@ fuzzing() {
 
 # Windows paths of host folders, as Wine's Z: drive shows them.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 
 # The whole project cross-compiled with MinGW-w64 against a Qt for Windows
 # built from Debian's source (cached outside the checkout), every test run
@@ -88,15 +87,14 @@ windows_stage() {
     local runtime
     runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
     (
-        export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+        . scripts/wine-prefix.sh
+        export WINEPREFIX="$PWD/build-windows/wine"
         export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+        prepare_wine_prefix
         # Wine's own desktop: its windows activate, and close at once, with no
         # window manager on the virtual display.
         "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
         "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-        # The fonts a Windows system has (Tahoma, MS Sans Serif), from Wine's own:
-        # Debian's Wine does not put them into a new prefix.
-        cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
         xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build-windows --output-on-failure
     )
     # What each program ran: a pass under Wine must not be an empty run.

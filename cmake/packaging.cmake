@@ -66,15 +66,27 @@ if(WIN32)
     set(CPACK_GENERATOR ZIP NSIS)
     set(CPACK_PACKAGE_INSTALL_DIRECTORY Morvane)
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Morvane)
-    set(CPACK_PACKAGE_EXECUTABLES Morvane Morvane)
     set(CPACK_NSIS_PACKAGE_NAME Morvane)
     set(CPACK_NSIS_DISPLAY_NAME Morvane)
-    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
     set(CPACK_NSIS_INSTALLED_ICON_NAME Morvane.exe)
     set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/window/icons/morvane.ico)
     set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/window/icons/morvane.ico)
-    set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
     set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+    # The installer's own script (cmake/nsis/NSIS.template.in), and what it
+    # says of itself.
+    list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/nsis)
+    set(CPACK_MORVANE_VERSION_QUAD ${PROJECT_VERSION}.0)
+    set(CPACK_MORVANE_PUBLISHER "The Morvane developers")
+    set(CPACK_MORVANE_COPYRIGHT "Copyright (c) 2026 The Morvane developers")
+    # NSIS gives the uninstaller the installer's record; its description is
+    # then rewritten in place, so the two are of the same length.
+    set(CPACK_MORVANE_INSTALLER_DESCRIPTION "Sets up Morvane")
+    set(CPACK_MORVANE_UNINSTALLER_DESCRIPTION "Removes Morvane")
+    set(CPACK_MORVANE_UNINSTALLER_RECORD ${PROJECT_SOURCE_DIR}/scripts/uninstaller-record.py)
+    # Signs Morvane.exe before it is packed, and the installer and its
+    # uninstaller as NSIS writes them, when a certificate is given.
+    set(CPACK_MORVANE_SIGN_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh)
+    set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sign-staged-program.cmake)
     if(CMAKE_HOST_UNIX)
         set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_LIST_DIR}/makensis-amd64.sh)
     endif()

@@ -1,18 +1,55 @@
 #!/usr/bin/env python3
-"""Checks the subsystem, the version record and the icon group of a Windows executable."""
+"""Checks what Windows reads of a Morvane program: its subsystem, version
+record, icons and, for Morvane.exe, its application manifest.
+
+    check_version_record.py program|installer|uninstaller <file.exe>
+"""
 import struct
 import sys
+import xml.etree.ElementTree as ElementTree
 
 import pefile
 
-EXPECTED_STRINGS = {
-    "FileVersion": "1.00",
-    "ProductVersion": "1.00",
-    "ProductName": "Morvane",
-    "InternalName": "Morvane",
-    "Comments": "Converts decimal values to integer fractions.",
+COPYRIGHT = "Copyright (c) 2026 The Morvane developers"
+# What each kind of file states: Morvane.exe keeps its record's texts, the
+# installer and its uninstaller say what they are.
+EXPECTED = {
+    "program": {
+        "version": (0x00010000, 0),
+        "strings": {
+            "FileVersion": "1.00",
+            "ProductVersion": "1.00",
+            "ProductName": "Morvane",
+            "InternalName": "Morvane",
+            "Comments": "Converts decimal values to integer fractions.",
+            "FileDescription": "Morvane",
+            "OriginalFilename": "Morvane.exe",
+            "LegalCopyright": COPYRIGHT,
+        },
+        "icon sizes": {16, 32, 48, 256},
+    },
+    "installer": {
+        "version": (0x00010000, 0),
+        "strings": {
+            "ProductName": "Morvane",
+            "ProductVersion": "1.0.0",
+            "FileVersion": "1.0.0",
+            "FileDescription": "Sets up Morvane",
+            "LegalCopyright": COPYRIGHT,
+        },
+    },
+    "uninstaller": {
+        "version": (0x00010000, 0),
+        "strings": {
+            "ProductName": "Morvane",
+            "ProductVersion": "1.0.0",
+            "FileVersion": "1.0.0",
+            "FileDescription": "Removes Morvane",
+            "LegalCopyright": COPYRIGHT,
+        },
+    },
 }
-EXPECTED_ICON_SIZES = {16, 32, 48, 256}
+WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
 def version_strings(pe):
@@ -31,51 +68,76 @@ def version_strings(pe):
     return tables, translations
 
 
+def resources(pe, kind):
+    """The data of every resource of a type."""
+    found = []
+    for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if entry.id != kind:
+            continue
+        for name in entry.directory.entries:
+            for language in name.directory.entries:
+                found.append(pe.get_data(language.data.struct.OffsetToData, language.data.struct.Size))
+    return found
+
+
 def icon_group_sizes(pe):
     """The image sizes of each icon group (a width byte of 0 means 256)."""
     groups = []
-    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
-        if kind.id != pefile.RESOURCE_TYPE["RT_GROUP_ICON"]:
-            continue
-        for name in kind.directory.entries:
-            for language in name.directory.entries:
-                data = pe.get_data(language.data.struct.OffsetToData, language.data.struct.Size)
-                _, _, count = struct.unpack_from("<HHH", data, 0)
-                widths = [data[6 + 14 * i] or 256 for i in range(count)]
-                groups.append(set(widths))
+    for data in resources(pe, pefile.RESOURCE_TYPE["RT_GROUP_ICON"]):
+        _, _, count = struct.unpack_from("<HHH", data, 0)
+        groups.append({data[6 + 14 * i] or 256 for i in range(count)})
     return groups
 
 
-def main(path):
+def manifest_facts(pe):
+    """The execution level and supported systems the manifest declares."""
+    manifests = resources(pe, pefile.RESOURCE_TYPE["RT_MANIFEST"])
+    if len(manifests) != 1:
+        return None, None, len(manifests)
+    root = ElementTree.fromstring(manifests[0])
+    levels = [e.get("level") for e in root.iter() if e.tag.endswith("}requestedExecutionLevel")]
+    systems = sorted(e.get("Id") for e in root.iter() if e.tag.endswith("}supportedOS"))
+    return levels, systems, 1
+
+
+def main(kind, path):
     pe = pefile.PE(path)
+    expected = EXPECTED[kind]
     failures = []
 
-    def expect(what, actual, expected):
-        status = "ok" if actual == expected else "WRONG"
-        print(f"{status:5} {what}: {actual!r}" + ("" if actual == expected else f", expected {expected!r}"))
-        if actual != expected:
+    def expect(what, actual, wanted):
+        status = "ok" if actual == wanted else "WRONG"
+        print(f"{status:5} {what}: {actual!r}" + ("" if actual == wanted else f", expected {wanted!r}"))
+        if actual != wanted:
             failures.append(what)
 
     # A GUI program: no console window opens beside it.
     expect("subsystem", pe.OPTIONAL_HEADER.Subsystem, pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"])
 
     fixed = pe.VS_FIXEDFILEINFO[0]
-    expect("binary file version", (fixed.FileVersionMS, fixed.FileVersionLS), (0x00010000, 0))
-    expect("binary product version", (fixed.ProductVersionMS, fixed.ProductVersionLS), (0x00010000, 0))
+    expect("binary file version", (fixed.FileVersionMS, fixed.FileVersionLS), expected["version"])
+    expect("binary product version", (fixed.ProductVersionMS, fixed.ProductVersionLS), expected["version"])
 
     tables, translations = version_strings(pe)
     expect("string table languages", sorted(tables), ["040904b0"])
     strings = tables.get("040904b0", {})
-    for key, value in EXPECTED_STRINGS.items():
+    for key, value in expected["strings"].items():
         expect(key, strings.get(key), value)
     expect("translation", translations, ["0x0409 0x04b0"])
 
-    groups = icon_group_sizes(pe)
-    expect("icon groups", len(groups), 1)
-    expect("icon sizes", sorted(groups[0]) if groups else [], sorted(EXPECTED_ICON_SIZES))
+    if "icon sizes" in expected:
+        groups = icon_group_sizes(pe)
+        expect("icon groups", len(groups), 1)
+        expect("icon sizes", sorted(groups[0]) if groups else [], sorted(expected["icon sizes"]))
+
+    if kind == "program":
+        levels, systems, count = manifest_facts(pe)
+        expect("manifests", count, 1)
+        expect("requested execution level", levels, ["asInvoker"])
+        expect("supported systems", systems, [WINDOWS_10_AND_11])
 
     return 1 if failures else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1], sys.argv[2]))

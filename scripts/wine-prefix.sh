@@ -1,0 +1,25 @@
+# Sourced by the scripts that run Morvane for Windows under Wine: the Wine
+# commands, the environment they run in, and a prefix as a Windows system
+# has it.
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# No Mono or Gecko to install, and no menu builder: it would mirror every
+# shortcut made inside the prefix into the host's own menus.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# Sets up the prefix WINEPREFIX names.
+prepare_wine_prefix() {
+    "$wine" wineboot --init >/dev/null 2>&1
+    "$wineserver" -w
+    # For good, for whatever starts Wine there without this environment.
+    "$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f >/dev/null 2>&1
+    # The faces a Windows system has (Tahoma, MS Sans Serif), from Wine's
+    # own: Debian's Wine does not put them into a new prefix. Tahoma, the
+    # system's face, is registered as Windows registers it, so that
+    # DirectWrite finds it and does not fall back on a face of the host's.
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    local fonts='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts'
+    "$wine" reg add "$fonts" /v 'Tahoma (TrueType)' /d tahoma.ttf /f >/dev/null 2>&1
+    "$wine" reg add "$fonts" /v 'Tahoma Bold (TrueType)' /d tahomabd.ttf /f >/dev/null 2>&1
+    "$wineserver" -w
+}
