@@ -103,7 +103,19 @@ windows_stage() {
         build-windows/Testing/Temporary/LastTest.log
 
     stage "Windows packages"
-    (cd build-windows && cpack -G ZIP && cpack -G NSIS) >/dev/null
+    if [[ ${CI:-} == true && -z ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]]; then
+        # A throwaway certificate: CI signs and verifies as a release does.
+        local signing="$PWD/build-windows/signing"
+        mkdir -p "$signing"
+        openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=Morvane CI test signing" \
+            -addext "extendedKeyUsage=codeSigning" -addext "keyUsage=critical,digitalSignature" \
+            -keyout "$signing/key.pem" -out "$signing/cert.pem" 2>/dev/null
+        export MORVANE_SIGN_CERT="$signing/cert.pem" MORVANE_SIGN_KEY="$signing/key.pem"
+        echo "signing with a throwaway certificate (CN=Morvane CI test signing)"
+    elif [[ -z ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]]; then
+        echo "no code-signing certificate given (MORVANE_SIGN_CERT or MORVANE_SIGN_PKCS12): the downloads are unsigned"
+    fi
+    (cd build-windows && cpack -G ZIP && cpack -G NSIS) | grep -E '^signed ' || true
     ls -l build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
 
     stage "Windows smoke test (fresh Wine prefix, no host drive)"

@@ -18,7 +18,7 @@ windows_packages=(
     g++-mingw-w64-x86-64 googletest
     dpkg-dev xz-utils
     wine64 fonts-wine xvfb xauth xdotool xclip
-    nsis
+    nsis osslsigncode openssl
     python3 python3-pefile
 )
 for group in "$@"; do

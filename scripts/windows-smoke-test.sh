@@ -1,43 +1,50 @@
 #!/usr/bin/env bash
-# Smoke test of the Windows packages, as a user meets them: each in a fresh
-# Wine prefix with no drive onto the host's files, Morvane started from
-# where the package put it, a conversion typed in, the result read back
-# through the clipboard, and Exit ending the program with status 0.
+# Smoke test of the Windows downloads, as users meet them, in a fresh Wine
+# prefix with no drive onto the host's files:
+# - the zip, unpacked, and Morvane started from its folder;
+# - the installer, silently, once for everyone and once just for the
+#   current user: its files, the Start-menu shortcut started as a user starts
+#   it, the Apps entry, an upgrade in place, /D= choosing the folder, and an
+#   uninstall that leaves nothing behind;
+# - what Windows reads of the installer and its uninstaller (version
+#   records), and with MORVANE_SIGN_CERT set, their signatures and Morvane's.
+# Each start converts 0.75 with the accuracy 0.001 by keyboard, reads the
+# result back through the clipboard, and ends the program with Exit.
 # Needs an X display (run it under xvfb-run).
 #   scripts/windows-smoke-test.sh Morvane-<version>-win64.zip Morvane-<version>-win64-setup.exe
 set -euo pipefail
 zip=$(realpath "$1")
 installer=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+record_check="$here/../tests/windows/check_version_record.py"
 
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+. "$here/wine-prefix.sh"
 scratch=$(mktemp -d)
 trap 'WINEPREFIX="$scratch/prefix" "$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$scratch/prefix"
 unset WINEPATH
 
 log() { printf 'smoke: %s\n' "$*"; }
 fail() { printf 'smoke: FAILED: %s\n' "$*" >&2; exit 1; }
 
-"$wine" wineboot --init >/dev/null 2>&1
-"$wineserver" -w
+prepare_wine_prefix
 rm -f "$WINEPREFIX/dosdevices/z:"
 [[ ! -e $WINEPREFIX/dosdevices/z: ]] || fail "the host drive is still there"
 drive_c="$WINEPREFIX/drive_c"
-# The fonts a Windows system has (Tahoma, MS Sans Serif), from Wine's own:
-# Debian's Wine does not put them into a new prefix.
-cp /usr/share/wine/fonts/*.ttf "$drive_c/windows/Fonts/"
+cd "$drive_c"  # a working folder that Windows programs can see
+# Host paths of Windows paths on C:.
+host_path() { local path=${1#C:\\}; printf '%s/%s' "$drive_c" "${path//\\//}"; }
+windows_env() { "$wine" cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
 
-# Starts the program at a Windows path, converts 0.75 with the accuracy
-# 0.001 by keyboard, and checks the fraction and the exit status.
+# Started by a command, Morvane must show its window, convert 0.75 with the
+# accuracy 0.001 by keyboard, and end on Exit with status 0.
 run_program() {
-    local program=$1
-    "$wine" "$program" &
+    local what=$1; shift
+    "$@" &
     local pid=$!
     local window
     window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Velquist$' | head -n 1) ||
-        fail "no window \"Velquist\" from $program"
-    log "window \"Velquist\" is up"
+        fail "no window \"Velquist\" from $what"
     xdotool windowfocus --sync "$window"
     sleep 0.5
     # The focus starts in the decimal field; Tab selects a field's text.
@@ -55,42 +62,128 @@ run_program() {
     sleep 0.5
     denominator=$(xclip -o -selection clipboard)
     [[ $numerator == " 3" && $denominator == " 4" ]] ||
-        fail "0.75 gave '$numerator' / '$denominator', not ' 3' / ' 4'"
-    log "0.75 with accuracy 0.001 gave '$numerator' / '$denominator'"
+        fail "$what: 0.75 gave '$numerator' / '$denominator', not ' 3' / ' 4'"
     # From the denominator, Tab Tab reaches Exit.
     xdotool key --delay 50 Tab Tab space
     local status=0
-    timeout 30 tail --pid="$pid" -f /dev/null || fail "Exit did not end the program"
+    timeout 30 tail --pid="$pid" -f /dev/null || fail "$what: Exit did not end the program"
     wait "$pid" || status=$?
-    [[ $status -eq 0 ]] || fail "the program ended with status $status"
-    log "Exit ended it with status 0"
+    [[ $status -eq 0 ]] || fail "$what: the program ended with status $status"
+    log "$what: window up, 0.75 gave '$numerator' / '$denominator', Exit ended it with status 0"
+}
+
+# A signed file must verify against the given certificate.
+check_signature() {
+    [[ -n ${MORVANE_SIGN_CERT:-} ]] || return 0
+    osslsigncode verify -CAfile "$MORVANE_SIGN_CERT" -in "$1" >"$scratch/verify.log" 2>&1 ||
+        { cat "$scratch/verify.log" >&2; fail "$(basename "$1") is not signed by $MORVANE_SIGN_CERT"; }
+    log "$(basename "$1"): $(grep -m 1 -E '^Signature verification' "$scratch/verify.log")"
 }
 
 log "zip: unpacked into C:\\"
 cmake -E chdir "$drive_c" cmake -E tar xf "$zip"
 [[ -f $drive_c/Morvane/Morvane.exe ]] || fail "no Morvane/Morvane.exe in the zip"
-run_program 'C:\Morvane\Morvane.exe'
+check_signature "$drive_c/Morvane/Morvane.exe"
+run_program "the zip's Morvane.exe" "$wine" 'C:\Morvane\Morvane.exe'
+rm -rf "$drive_c/Morvane"
 
-log "installer: silent install"
+"/usr/bin/python3" "$record_check" installer "$installer" >"$scratch/record.log" ||
+    { cat "$scratch/record.log"; fail "the installer's version record"; }
+log "installer: version record as expected"
+check_signature "$installer"
 cp "$installer" "$drive_c/setup.exe"
-"$wine" 'C:\setup.exe' /S
-"$wineserver" -w
-installed="$drive_c/Program Files/Morvane"
-[[ -f $installed/Morvane.exe ]] || fail "nothing installed under Program Files\\Morvane"
-shortcut=$(find "$drive_c" -path '*Start Menu/Programs/Morvane/Morvane.lnk' | head -n 1)
-[[ -n $shortcut ]] || fail "no Start-menu shortcut Morvane"
-log "installed, with the shortcut ${shortcut#"$drive_c"/}"
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
-"$wine" reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
-    fail "no uninstaller registered under $uninstall_key"
-log "uninstaller registered"
-run_program 'C:\Program Files\Morvane\Morvane.exe'
 
-log "installer: silent uninstall"
-"$wine" 'C:\Program Files\Morvane\Uninstall.exe' /S
-"$wineserver" -w
-[[ ! -e $installed/Morvane.exe ]] || fail "Morvane.exe is still installed"
-[[ -z $(find "$drive_c" -path '*Start Menu/Programs/Morvane*' | head -n 1) ]] || fail "the shortcut is still there"
-if "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then fail "the uninstaller is still registered"; fi
-log "removed, shortcut and registration too"
+# Installs silently with the given switches and checks what it leaves: the
+# files, the Apps entry and the shortcut.
+install() {
+    local kind=$1 folder=$2 root=$3 menu=$4; shift 4
+    "$wine" 'C:\setup.exe' /S "$@"
+    "$wineserver" -w
+    local installed
+    installed=$(host_path "$folder")
+    [[ -f $installed/Morvane.exe && -f $installed/Uninstall.exe && -f $installed/Qt6Widgets.dll ]] ||
+        fail "$kind: nothing installed in $folder"
+    shortcut="$(host_path "$menu")/Programs/Morvane/Morvane.lnk"
+    [[ -f $shortcut ]] || fail "$kind: no Start-menu shortcut in $menu"
+
+    local key="$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvane"
+    # reg writes to a pipe in the console's code page.
+    "$wine" reg query "$key" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$scratch/entry"
+    local size_kb
+    size_kb=$(du -s -k --apparent-size "$installed" | cut -f1)
+    local name type value
+    while IFS='|' read -r name type value; do
+        grep -qxF "    $name    $type    $value" "$scratch/entry" ||
+            { cat "$scratch/entry"; fail "$kind: the Apps entry lacks $name $type $value"; }
+    done <<TABLE
+DisplayName|REG_SZ|Morvane
+DisplayVersion|REG_SZ|1.0.0
+Publisher|REG_SZ|The Morvane developers
+DisplayIcon|REG_SZ|$folder\\Morvane.exe
+UninstallString|REG_SZ|"$folder\\Uninstall.exe"
+QuietUninstallString|REG_SZ|"$folder\\Uninstall.exe" /S
+InstallLocation|REG_SZ|$folder
+NoModify|REG_DWORD|0x1
+NoRepair|REG_DWORD|0x1
+TABLE
+    local estimated
+    estimated=$(sed -n 's/^    EstimatedSize    REG_DWORD    //p' "$scratch/entry")
+    [[ -n $estimated ]] && (( estimated > size_kb * 95 / 100 && estimated <= size_kb + 64 )) ||
+        fail "$kind: EstimatedSize is '$estimated', the files take $size_kb KB"
+    log "$kind: installed in $folder, Apps entry in $root complete (EstimatedSize $((estimated)) KB)"
+}
+
+# Removes an install by its Apps entry's QuietUninstallString, and checks
+# that no file, shortcut or key is left.
+uninstall() {
+    local kind=$1 folder=$2 root=$3 menu=$4
+    local quiet program
+    quiet=$(sed -n 's/^    QuietUninstallString    REG_SZ    //p' "$scratch/entry")
+    program=${quiet%\" /S}
+    program=${program#\"}
+    [[ $quiet == "\"$program\" /S" ]] || fail "$kind: QuietUninstallString $quiet"
+    "$wine" "$program" /S
+    "$wineserver" -w
+    [[ ! -e $(host_path "$folder") ]] || fail "$kind: $folder is still there"
+    [[ ! -e "$(host_path "$menu")/Programs/Morvane" ]] || fail "$kind: the shortcut's folder is still there"
+    local key
+    for key in 'Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane' 'Software\Morvane'; do
+        if "$wine" reg query "$root\\$key" >/dev/null 2>&1; then fail "$kind: $root\\$key is still there"; fi
+    done
+    log "$kind: uninstalled, no file, shortcut or key left"
+}
+
+local_programs="$(windows_env LOCALAPPDATA)\\Programs\\Morvane"
+kinds=(
+    # kind|switches|folder|registry|Start menu
+    "for everyone, /S alone||C:\\Program Files\\Morvane|HKLM|$(windows_env ProgramData)\\Microsoft\\Windows\\Start Menu"
+    "just for me|/CurrentUser|$local_programs|HKCU|$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu"
+)
+for entry in "${kinds[@]}"; do
+    IFS='|' read -r kind switches folder root menu <<<"$entry"
+    log "installer: $kind"
+    # shellcheck disable=SC2086
+    install "$kind" "$folder" "$root" "$menu" $switches
+    installed=$(host_path "$folder")
+    check_signature "$installed/Morvane.exe"
+    check_signature "$installed/Uninstall.exe"
+    "/usr/bin/python3" "$record_check" uninstaller "$installed/Uninstall.exe" >"$scratch/record.log" ||
+        { cat "$scratch/record.log"; fail "the uninstaller's version record"; }
+    run_program "$kind, through the Start-menu shortcut" "$wine" start /wait /unix "$shortcut"
+
+    # Installed again: the same folder, the same single entry.
+    echo stale >"$installed/stale.txt"
+    # shellcheck disable=SC2086
+    install "$kind, again" "$folder" "$root" "$menu" $switches
+    [[ -f $installed/stale.txt ]] || fail "$kind: installing again did not upgrade in place"
+    rm "$installed/stale.txt"
+    uninstall "$kind" "$folder" "$root" "$menu"
+done
+
+log "installer: just for me, into a folder given with /D="
+# /D= takes the rest of the line unquoted, which Wine's quoting of a blank would break.
+chosen='C:\Tools\Mörvane'
+install "/D=" "$chosen" HKCU "$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu" /CurrentUser "/D=$chosen"
+uninstall "/D=" "$chosen" HKCU "$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu"
+rmdir "$drive_c/Tools"
 log "passed"

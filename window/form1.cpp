@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
@@ -254,6 +255,14 @@ void Form1::cmdConvert_Click() {
     }
     ShowResult(txtNumerator, QString::fromStdString(conversion::WholeNumberText(fraction->numerator)));
     ShowResult(txtDenominator, QString::fromStdString(conversion::WholeNumberText(fraction->denominator)));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Screen readers tell the answer without the focus leaving Convert.
+    QAccessibleAnnouncementEvent announcement(
+        this, tr("Numerator %1, denominator %2")
+                  .arg(txtNumerator->accessibleDescription(), txtDenominator->accessibleDescription()));
+    announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&announcement);
+#endif
 }
 
 void Form1::cmdExit_Click() { QCoreApplication::exit(0); }

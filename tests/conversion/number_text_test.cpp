@@ -38,8 +38,10 @@ constexpr double kMax = std::numeric_limits<double>::max();
 
 // A second, plain reading of a text that is one number from end to end, as
 // strtod reads it, out-of-range values clamped as the lenient reading does.
+// Not for texts of megabytes, which some C libraries read wrong (MinGW's).
 std::optional<double> PlainReading(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return std::nullopt;
+    if (text.empty() || text.size() > 10'000) return std::nullopt;
+    if (text.find_first_not_of("0123456789.eE+-") != std::string::npos) return std::nullopt;
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
     if (end != text.c_str() + text.size()) return std::nullopt;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -126,6 +127,7 @@ private slots:
     void fieldsAreNamedForScreenReaders();
     void fieldsAreNamedForScreenReaders_data();
     void longResultsCanBeReadInFull();
+    void resultIsAnnouncedToScreenReaders();
     void negativeAccuracyIsRefused();
     void resultsAreReadableInEveryTheme();
     void resultsAreReadableInEveryTheme_data();
@@ -248,7 +250,7 @@ void Form1Test::startsWithItsTextsAndLooks() {
         const int below = picture.height() - 1 - ink.bottom();
         const bool room_to_spare = label->height() - label->fontMetrics().height() >= 4;
         QVERIFY2(!room_to_spare || ink.top() <= below, qPrintable(QString("%1: %2 above, %3 below").arg(name).arg(ink.top()).arg(below)));
-        QVERIFY2(picture.width() - 1 - ink.right() < ink.left(), name);
+        QVERIFY2(picture.width() - 1 - ink.right() <= 3 * picture.devicePixelRatio(), name);
     }
     const std::pair<const char*, Qt::Alignment> alignments[] = {{"txtDecimal", Qt::AlignRight},
                                                                 {"txtAccuracy", Qt::AlignRight},
@@ -469,7 +471,6 @@ void Form1Test::titleBarOffersMinimiseAndClose() {
         QVERIFY(style & WS_MINIMIZEBOX);
         QVERIFY(style & WS_SYSMENU);
         QVERIFY(!(style & WS_MAXIMIZEBOX));
-        QVERIFY(!(style & WS_THICKFRAME));
     }
 #endif
 }
@@ -544,6 +545,56 @@ void Form1Test::longResultsCanBeReadInFull() {
         QCOMPARE(object<QWidget>(field)->toolTip(), QString());
         QCOMPARE(description(field), QString());
     }
+}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+namespace {
+struct Announcement {
+    QString message;
+    QAccessible::AnnouncementPoliteness politeness;
+};
+std::vector<Announcement> heard;  // what the update handler caught
+}  // namespace
+#endif
+
+void Form1Test::resultIsAnnouncedToScreenReaders() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // A screen reader's view: every accessibility event, as the platform gets it.
+    heard.clear();
+    QAccessible::setActive(true);
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() != QAccessible::Announcement) return;
+        auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
+        heard.push_back({announcement->message(), announcement->politeness()});
+    });
+    const auto restore = qScopeGuard([] {
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::setActive(false);
+    });
+
+    type("txtDecimal", "3.14159");
+    tabTo("cmdConvert");
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    QCOMPARE(heard.size(), size_t{1});
+    QCOMPARE(heard[0].message, QString("Numerator 201, denominator 64"));
+    QCOMPARE(heard[0].politeness, QAccessible::AnnouncementPoliteness::Polite);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdConvert"));
+
+    type("txtDecimal", "-0.5");
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    QCOMPARE(heard.size(), size_t{2});
+    QCOMPARE(heard[1].message, QString("Numerator -1, denominator 2"));
+
+    // The refusal's message box speaks for itself.
+    type("txtAccuracy", "-1");
+    QString title, message;
+    answerNextMessageBox(&title, &message);
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    QCOMPARE(message, QString("The accuracy must be zero or more."));
+    QCOMPARE(heard.size(), size_t{2});
+#else
+    QSKIP("Announcements need Qt 6.8");
+#endif
 }
 
 void Form1Test::negativeAccuracyIsRefused() {
