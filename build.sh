@@ -5,6 +5,7 @@
 #   ./build.sh harden   sanitizer build, fuzzers and the Windows stage
 #   ./build.sh windows  Morvane for Windows: build, tests under Wine, zip and installer
 #   ./build.sh bench    build and run the benchmarks
+#   ./build.sh release  the three downloads in release/, with SHA256SUMS
 # Each installs missing Debian packages first. The ordinary build is in
 # build/, the hardening builds beside it in build-*/.
 set -euo pipefail
@@ -12,10 +13,26 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 
-# The Release build in build/; the arguments name more packages to install.
+# Every date that goes into a build is the last commit's, so that the same
+# commit gives the same bytes.
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && git rev-parse --verify -q HEAD >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+fi
+
+# The Release build in build/, with Debian's own build flags where dpkg
+# gives them (hardening included, as Debian builds its packages); the
+# arguments name more packages to install.
 ordinary_build() {
     scripts/install-deps.sh "$@"
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    local flags=()
+    if command -v dpkg-buildflags >/dev/null 2>&1; then
+        local CPPFLAGS CXXFLAGS LDFLAGS
+        eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh | grep -E '^export (CPPFLAGS|CXXFLAGS|LDFLAGS)=')"
+        flags=(-DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS"
+               -DCMAKE_SHARED_LINKER_FLAGS="$LDFLAGS")
+    fi
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${flags[@]}" >/dev/null
     cmake --build build
 }
 
@@ -61,27 +78,34 @@ fuzzing() {
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # The whole project cross-compiled with MinGW-w64 against a Qt for Windows
-# built from Debian's source (cached outside the checkout), every test run
-# under Wine, the window's on the offscreen and on the real windows
-# platform; then the zip and the installer, and a smoke test of both.
-windows_stage() {
-    stage "Qt for Windows (built once, then cached)"
-    local qt_cache qt
+# built from Debian's source (cached outside the checkout), in
+# build-windows/; prints where that Qt is.
+windows_build() {
+    stage "Qt for Windows (built once, then cached)" >&2
+    local qt_cache
     qt_cache=$(scripts/windows-qt.sh)
-    qt="$qt_cache/windows"
-    echo "$qt_cache"
+    echo "$qt_cache" >&2
 
-    stage "Windows build (MinGW-w64)"
+    stage "Windows build (MinGW-w64)" >&2
     # Boost is header-only: give the cross compiler Debian's headers alone.
     mkdir -p build-windows/host-boost
     ln -sfn /usr/include/boost build-windows/host-boost/boost
     cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DMORVANE_WINDOWS_QT="$qt" \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DMORVANE_WINDOWS_QT="$qt_cache/windows" \
         -DQT_HOST_PATH="$qt_cache/host" -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
         -DBoost_INCLUDE_DIR="$PWD/build-windows/host-boost" \
         -DMORVANE_BUILD_BENCHMARKS=OFF -DMORVANE_PORTABLE_ONLY=ON \
         -DMORVANE_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null
-    cmake --build build-windows
+    cmake --build build-windows >&2
+    echo "$qt_cache/windows"
+}
+
+# The Windows build, every test run under Wine, the window's on the
+# offscreen and on the real windows platform; then the zip and the
+# installer, and a smoke test of both.
+windows_stage() {
+    local qt
+    qt=$(windows_build)
 
     stage "Windows tests under Wine"
     local runtime
@@ -102,6 +126,15 @@ windows_stage() {
          /^Totals: |^\[  PASSED  \]| inputs replayed$/ { print "  " name ": " $0 }' \
         build-windows/Testing/Temporary/LastTest.log
 
+    windows_packages
+    stage "Windows smoke test (fresh Wine prefix, no host drive)"
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/windows-smoke-test.sh \
+        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
+}
+
+# The zip and the installer from build-windows/, signed where a certificate
+# is given.
+windows_packages() {
     stage "Windows packages"
     if [[ ${CI:-} == true && -z ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]]; then
         # A throwaway certificate: CI signs and verifies as a release does.
@@ -117,10 +150,19 @@ windows_stage() {
     fi
     (cd build-windows && cpack -G ZIP && cpack -G NSIS) | grep -E '^signed ' || true
     ls -l build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
+}
 
-    stage "Windows smoke test (fresh Wine prefix, no host drive)"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/windows-smoke-test.sh \
-        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
+# The three downloads, from the builds in build/ and build-windows/, in
+# release/ beside their SHA-256 sums.
+release_downloads() {
+    stage "Linux package"
+    (cd build && cpack -G DEB) >/dev/null
+    windows_build >/dev/null
+    windows_packages
+    rm -rf release
+    mkdir release
+    cp build/morvane_*_amd64.deb build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe release/
+    (cd release && sha256sum -- * >SHA256SUMS && cat SHA256SUMS)
 }
 
 harden() {
@@ -149,12 +191,17 @@ case "${1:-}" in
         scripts/install-deps.sh windows
         windows_stage
         ;;
+    release)
+        ordinary_build test
+        scripts/install-deps.sh windows
+        release_downloads
+        ;;
     bench)
         ordinary_build
         exec build/bench/fraction_search_bench "${@:2}"
         ;;
     *)
-        echo "usage: ./build.sh run|test|harden|windows|bench" >&2
+        echo "usage: ./build.sh run|test|harden|windows|bench|release" >&2
         exit 2
         ;;
 esac

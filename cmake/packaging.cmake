@@ -86,7 +86,7 @@ if(WIN32)
     # Signs Morvane.exe before it is packed, and the installer and its
     # uninstaller as NSIS writes them, when a certificate is given.
     set(CPACK_MORVANE_SIGN_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh)
-    set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sign-staged-program.cmake)
+    set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/prepare-staged-files.cmake)
     if(CMAKE_HOST_UNIX)
         set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_LIST_DIR}/makensis-amd64.sh)
     endif()
@@ -105,6 +105,15 @@ else()
     add_custom_target(compressed_docs ALL DEPENDS ${compressed})
     install(FILES docs/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${package_doc_dir})
     install(FILES ${PROJECT_BINARY_DIR}/Morvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # A stripped program keeps the compilers' notes (.comment), which Debian
+    # strips as well.
+    if(CMAKE_OBJCOPY AND TARGET Morvane)
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/Morvane\" COMMAND_ERROR_IS_FATAL ANY)
+            endif()")
+    endif()
 
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGE_DESCRIPTION [[
