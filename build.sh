@@ -12,6 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 jobs=$(nproc)
+# Files and folders the build makes have the same modes for everyone.
+umask 022
 
 # Every date that goes into a build is the last commit's, so that the same
 # commit gives the same bytes.
