@@ -12,8 +12,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 jobs=$(nproc)
-# Files and folders the build makes have the same modes for everyone.
+# Files and folders the build makes have the same modes, and the zip's
+# local-time dates the same times, for everyone.
 umask 022
+export TZ=UTC
 
 # Every date that goes into a build is the last commit's, so that the same
 # commit gives the same bytes.
