@@ -169,6 +169,40 @@ release_downloads() {
     (cd release && sha256sum -- * >SHA256SUMS && cat SHA256SUMS)
 }
 
+# Builds the downloads a second time, from a second clone in a folder of
+# another name and depth, under another umask, time zone and locale (the Qt
+# cache is shared), and compares them byte for byte with these; signed
+# programs are compared with their signatures taken off. Shows diffoscope's
+# report of any that differ.
+reproducibility_check() {
+    release_downloads
+    stage "reproducible downloads: a second build in another folder"
+    local second="$PWD/build-repro/another/clone"
+    rm -rf build-repro
+    git clone -q . "$second"
+    local started=$SECONDS
+    (cd "$second" && umask 0002 && TZ=Pacific/Auckland LC_ALL=C ./build.sh release >../release.log 2>&1) ||
+        { tail -n 40 build-repro/another/release.log; return 1; }
+    echo "second build and packaging: $((SECONDS - started)) s"
+    local file differ=0
+    for file in release/*; do
+        local name=${file#release/} ours=$file theirs="$second/$file"
+        if [[ $name == *.exe ]]; then
+            osslsigncode remove-signature -in "$file" -out "build-repro/ours-$name" >/dev/null 2>&1 || cp "$file" "build-repro/ours-$name"
+            osslsigncode remove-signature -in "$theirs" -out "build-repro/theirs-$name" >/dev/null 2>&1 || cp "$theirs" "build-repro/theirs-$name"
+            ours="build-repro/ours-$name" theirs="build-repro/theirs-$name"
+        fi
+        if cmp -s "$ours" "$theirs"; then
+            echo "  same: $name"
+        else
+            echo "  DIFFERENT: $name"
+            diffoscope --text - "$ours" "$theirs" | head -n 200 || true
+            differ=1
+        fi
+    done
+    return "$differ"
+}
+
 harden() {
     scripts/install-deps.sh hardening
     sanitizer_tests
@@ -185,7 +219,11 @@ case "${1:-}" in
     test)
         ordinary_build test
         ctest --test-dir build --output-on-failure -j "$jobs"
-        if [[ ${CI:-} == true ]]; then harden; fi
+        if [[ ${CI:-} == true ]]; then
+            harden
+            reproducibility_check
+            stage "all passed"
+        fi
         ;;
     harden)
         ordinary_build test

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, if any is missing; and for
 # each group named: "test", the package checks; "windows", the Windows
-# stage; "hardening", the sanitizer and fuzzing checks and the Windows stage.
+# stage; "hardening", the sanitizer and fuzzing checks, the Windows stage
+# and the comparison of two builds.
 # Quick when everything is there: it only asks dpkg.
 set -euo pipefail
 
@@ -27,7 +28,7 @@ for group in "$@"; do
         # and the displays the program is started on (Wayland, X11).
         test) packages+=(lintian desktop-file-utils appstream dpkg-dev file
                          weston qt6-wayland xvfb xauth x11-utils xdotool) ;;
-        hardening) packages+=(clang libclang-rt-14-dev "${windows_packages[@]}") ;;
+        hardening) packages+=(clang libclang-rt-14-dev diffoscope-minimal "${windows_packages[@]}") ;;
         windows) packages+=("${windows_packages[@]}") ;;
         *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
     esac
