@@ -59,15 +59,16 @@ double TextContrast(const QImage& picture, const QRect& area, QColor background)
     return highest;
 }
 
-// The smallest rectangle holding every pixel of a colour.
-QRect AreaOfColor(const QImage& picture, QColor color) {
-    QRect area;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (picture.pixel(x, y) == color.rgb()) area |= QRect(x, y, 1, 1);
+// The smallest rectangle holding every pixel of an area that passes a test.
+template <class PixelTest>
+QRect AreaWhere(const QRect& area, PixelTest passes) {
+    QRect found;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (passes(QPoint(x, y))) found |= QRect(x, y, 1, 1);
         }
     }
-    return area;
+    return found;
 }
 
 // A dark theme as GTK's Adwaita dark and qt6ct's "darker" have it: light
@@ -240,12 +241,9 @@ void Form1Test::startsWithItsTextsAndLooks() {
         // at its right, in the taller box too.
         const QImage picture = label->grab().toImage();
         const QColor window = picture.pixelColor(0, picture.height() - 1);
-        QRect ink;
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                if (ContrastRatio(picture.pixelColor(x, y), window) >= 2) ink |= QRect(x, y, 1, 1);
-            }
-        }
+        const QRect ink = AreaWhere(picture.rect(), [&](QPoint at) {
+            return ContrastRatio(picture.pixelColor(at), window) >= 2;
+        });
         QVERIFY2(!ink.isEmpty(), name);
         const int below = picture.height() - 1 - ink.bottom();
         const bool room_to_spare = label->height() - label->fontMetrics().height() >= 4;
@@ -658,7 +656,8 @@ void Form1Test::resultsAreReadableInEveryTheme() {
         QVERIFY(field->hasSelectedText());
         const QImage selected = field->grab().toImage();
         const QColor highlight = field->palette().color(QPalette::Active, QPalette::Highlight);
-        const QRect selection = AreaOfColor(selected, highlight);
+        const QRect selection =
+            AreaWhere(selected.rect(), [&](QPoint at) { return selected.pixel(at) == highlight.rgb(); });
         QVERIFY2(!selection.isEmpty(), name);
         const double selected_digits = TextContrast(selected, selection, highlight);
         QVERIFY2(selected_digits >= kTextContrast,
@@ -710,13 +709,10 @@ void Form1Test::slashIsDrawnBetweenTheResults() {
     const QRect box(QPoint(218, 58) * ratio, QPoint(262, 102) * ratio);
     const QRect field_n = object<QWidget>("txtNumerator")->geometry();
     const QRect field_d = object<QWidget>("txtDenominator")->geometry();
-    QRect stroke;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QPoint at(qFloor(x / ratio), qFloor(y / ratio));
-            if (!field_n.contains(at) && !field_d.contains(at) && ink(QPoint(x, y))) stroke |= QRect(x, y, 1, 1);
-        }
-    }
+    const QRect stroke = AreaWhere(box, [&](QPoint device_pixel) {
+        const QPoint at(qFloor(device_pixel.x() / ratio), qFloor(device_pixel.y() / ratio));
+        return !field_n.contains(at) && !field_d.contains(at) && ink(device_pixel);
+    });
     // Both ends whole: a pen 2 device pixels wide reaches about 0.7 of a
     // device pixel past each end, into the next pixel on every side.
     QCOMPARE(stroke.left(), qRound(224 * ratio) - 1);
