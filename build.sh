@@ -152,7 +152,10 @@ windows_packages() {
     elif [[ -z ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]]; then
         echo "no code-signing certificate given (MORVANE_SIGN_CERT or MORVANE_SIGN_PKCS12): the downloads are unsigned"
     fi
-    (cd build-windows && cpack -G ZIP && cpack -G NSIS) | grep -E '^signed ' || true
+    # What was signed, and the whole log where packaging fails.
+    (cd build-windows && cpack -G ZIP && cpack -G NSIS) >build-windows/cpack.log 2>&1 ||
+        { cat build-windows/cpack.log; return 1; }
+    grep -E '^signed ' build-windows/cpack.log || true
     ls -l build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
 }
 
@@ -168,6 +171,9 @@ release_downloads() {
     cp build/morvane_*_amd64.deb build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe release/
     (cd release && sha256sum -- * >SHA256SUMS && cat SHA256SUMS)
 }
+
+# A copy of a program without its signature (an unsigned one as it is).
+unsigned_copy() { osslsigncode remove-signature -in "$1" -out "$2" >/dev/null 2>&1 || cp "$1" "$2"; }
 
 # Builds the downloads a second time, from a second clone in a folder of
 # another name and depth, under another umask, time zone and locale (the Qt
@@ -188,9 +194,9 @@ reproducibility_check() {
     for file in release/*; do
         local name=${file#release/} ours=$file theirs="$second/$file"
         if [[ $name == *.exe ]]; then
-            osslsigncode remove-signature -in "$file" -out "build-repro/ours-$name" >/dev/null 2>&1 || cp "$file" "build-repro/ours-$name"
-            osslsigncode remove-signature -in "$theirs" -out "build-repro/theirs-$name" >/dev/null 2>&1 || cp "$theirs" "build-repro/theirs-$name"
             ours="build-repro/ours-$name" theirs="build-repro/theirs-$name"
+            unsigned_copy "$file" "$ours"
+            unsigned_copy "$second/$file" "$theirs"
         fi
         if cmp -s "$ours" "$theirs"; then
             echo "  same: $name"
