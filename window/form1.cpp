@@ -7,24 +7,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
-#include <QToolTip>
+#include <QWindow>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 #include "conversion/fraction_search.h"
 #include "conversion/number_text.h"
 #include "command_button.h"
+#include "contrast.h"
 #include "diagonal_line.h"
+#include "result_field.h"
 
 namespace {
 
@@ -42,26 +38,18 @@ QRect RectFromTwips(int left, int top, int width, int height) {
 
 QPointF PointFromTwips(int x, int y) { return QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel); }
 
+// The layout's captions and results: 12 pt, measured as the boxes are, in
+// twips (240 of them, 16 pixels), so that they grow with their boxes and
+// not with the font DPI alone.
 QFont CaptionFont() {
     QFont font;
     // The face the layout was made for, then the closest in metrics.
     font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"});
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(12);
+    font.setPixelSize(PixelsFromTwips(12 * 1440 / 72));
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     return font;
-}
-
-// The colour of an active window's border: the system's on Windows, and
-// elsewhere the value Windows has for it by default.
-QColor ActiveBorderColor() {
-#ifdef Q_OS_WIN
-    const COLORREF color = GetSysColor(COLOR_ACTIVEBORDER);
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-#else
-    return QColor(180, 180, 180);
-#endif
 }
 
 QLabel* MakeLabel(const QString& name, const QString& text, const QRect& geometry, QWidget* parent) {
@@ -79,58 +67,61 @@ QLineEdit* MakeField(const QString& name, const QString& text, const QRect& geom
     field->setObjectName(name);
     field->setGeometry(geometry);
     field->setAlignment(alignment | Qt::AlignVCenter);
+    field->setPalette(WithReadableSelection(field->palette(), parent->palette()));
     return field;
 }
 
-// WCAG 2's relative luminance and contrast ratio, from 1:1 to 21:1.
-double RelativeLuminance(const QColor& color) {
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
-}
-
-double ContrastRatio(const QColor& a, const QColor& b) {
-    const double la = RelativeLuminance(a);
-    const double lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The theme's colour where it is readable on the background (WCAG's 4.5:1
-// for text), else black or white, whichever stands out more.
-QColor ReadableOn(const QColor& background, const QColor& preferred) {
-    constexpr double kTextContrast = 4.5;
-    if (ContrastRatio(preferred, background) >= kTextContrast) return preferred;
-    const QColor black(Qt::black);
-    const QColor white(Qt::white);
-    return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
-}
-
-// The result fields keep the active-border colour whatever the theme, so
-// their text cannot simply take the theme's: a dark theme's light text
-// fades on it. Taken afresh from the theme's palette on every change.
-void ApplyResultColors(QLineEdit* field, const QPalette& theme) {
-    QPalette palette = field->palette();
-    const QColor background = ActiveBorderColor();
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Base, background);
-        palette.setColor(group, QPalette::Text, ReadableOn(background, theme.color(group, QPalette::Text)));
-        palette.setColor(group, QPalette::HighlightedText,
-                         ReadableOn(theme.color(group, QPalette::Highlight),
-                                    theme.color(group, QPalette::HighlightedText)));
-    }
-    palette.setColor(QPalette::Disabled, QPalette::Base, background);
-    field->setPalette(palette);
-}
-
-// A result field: borderless on the active-border colour, still editable.
-QLineEdit* MakeResultField(const QString& name, const QRect& geometry, Qt::Alignment alignment,
-                           QWidget* parent) {
-    QLineEdit* field = MakeField(name, "0", geometry, alignment, parent);
-    field->setFrame(false);
+ResultField* MakeResultField(const QString& name, const QRect& geometry, Qt::Alignment alignment,
+                             QWidget* parent) {
+    auto* field = new ResultField(parent);
+    field->setObjectName(name);
+    field->setText("0");
+    field->setGeometry(geometry);
+    field->setAlignment(alignment | Qt::AlignVCenter);
     field->setFont(CaptionFont());
-    ApplyResultColors(field, parent->palette());
     return field;
+}
+
+// The desktop's font for a widget whose font the layout leaves open, at the
+// desktop's size where it passes a test of fit, else at the largest size
+// that does.
+template <class Fits>
+QFont FittingFont(const QWidget* widget, Fits fits) {
+    QFont font = QApplication::font(widget);
+    if (fits(QFontMetrics(font, widget))) return font;
+    int pixels = font.pixelSize() > 0 ? font.pixelSize() : qFloor(font.pointSizeF() * widget->logicalDpiY() / 72);
+    while (--pixels > 1) {
+        font.setPixelSize(pixels);
+        if (fits(QFontMetrics(font, widget))) break;
+    }
+    return font;
+}
+
+// A line of text at its full height inside the field's frame.
+void FitDesktopFont(QLineEdit* field) {
+    field->setFont(FittingFont(field, [field](const QFontMetrics& metrics) {
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+        option.state |= QStyle::State_Sunken;
+        const QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                               .marginsRemoved(field->textMargins());
+        return metrics.height() <= text.height();
+    }));
+}
+
+// The caption inside the button's bevel, with the margin the style gives
+// a caption round it.
+void FitDesktopFont(QPushButton* button) {
+    button->setFont(FittingFont(button, [button](const QFontMetrics& metrics) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2;
+        const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button)
+                                 .adjusted(margin, margin, -margin, -margin);
+        return inside.contains(metrics.boundingRect(inside, Qt::AlignCenter, button->text()));
+    }));
 }
 
 QPushButton* MakeButton(const QString& name, const QString& caption, const QRect& geometry,
@@ -139,50 +130,6 @@ QPushButton* MakeButton(const QString& name, const QString& caption, const QRect
     button->setObjectName(name);
     button->setGeometry(geometry);
     return button;
-}
-
-// The palette a tooltip is drawn with: the tooltips' own, where it sets a
-// colour, else the application's.
-QPalette ToolTipPalette() { return QToolTip::palette().resolve(QApplication::palette()); }
-
-// The colour a tooltip's panel is painted in. Styles that draw the
-// system's own tooltip ignore the palette's, so it is read off the panel.
-QColor ToolTipBackground(const QWidget* field, const QPalette& palette) {
-    QImage panel(16, 16, QImage::Format_ARGB32_Premultiplied);
-    panel.fill(palette.color(QPalette::Inactive, QPalette::ToolTipBase));
-    QStyleOptionFrame option;
-    option.initFrom(field);
-    option.rect = panel.rect();
-    option.palette = palette;
-    option.state = QStyle::State_None;
-    QPainter painter(&panel);
-    field->style()->drawPrimitive(QStyle::PE_PanelTipLabel, &option, &painter, nullptr);
-    painter.end();
-    return panel.pixelColor(panel.rect().center());
-}
-
-// A result's tooltip: the whole number, in a colour readable on the panel.
-// A tooltip does not wrap a run of digits, so long ones are broken into lines.
-QString ResultToolTip(const QString& number, const QWidget* field) {
-    if (number.isEmpty()) return QString();
-    const QPalette palette = ToolTipPalette();
-    const QColor text = ReadableOn(ToolTipBackground(field, palette),
-                                   palette.color(QPalette::Inactive, QPalette::ToolTipText));
-    constexpr qsizetype kDigitsPerLine = 60;
-    QStringList lines;
-    for (qsizetype at = 0; at < number.size(); at += kDigitsPerLine) lines << number.mid(at, kDigitsPerLine);
-    return QString("<p style=\"white-space:pre; color:%1\">%2</p>").arg(text.name(), lines.join("<br>"));
-}
-
-// Shows a result, and offers all of it where the narrow field shows only the
-// start: on hovering, and to screen readers.
-void ShowResult(QLineEdit* field, const QString& text) {
-    field->setText(text);
-    // Long results show their leading digits; the field scrolls for the rest.
-    field->setCursorPosition(0);
-    const QString number = text.trimmed();
-    field->setAccessibleDescription(number);
-    field->setToolTip(ResultToolTip(number, field));
 }
 
 }  // namespace
@@ -224,20 +171,43 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setTabOrder(txtDenominator, cmdConvert);
     setTabOrder(cmdConvert, cmdExit);
     txtDecimal->setFocus();
+    fitDesktopFonts();
 
     connect(cmdConvert, &QPushButton::clicked, this, &Form1::cmdConvert_Click);
     connect(cmdExit, &QPushButton::clicked, this, &Form1::cmdExit_Click);
 }
 
+void Form1::fitDesktopFonts() {
+    for (QLineEdit* field : {txtDecimal, txtAccuracy}) FitDesktopFont(field);
+    for (QPushButton* button : {cmdConvert, cmdExit}) FitDesktopFont(button);
+}
+
 void Form1::changeEvent(QEvent* event) {
-    // A new theme reaches the window before its fields.
+    // A new theme, or a new desktop font, reaches the window before its fields.
     if (event->type() == QEvent::PaletteChange) {
-        for (QLineEdit* field : {txtNumerator, txtDenominator}) {
-            ApplyResultColors(field, palette());
-            field->setToolTip(ResultToolTip(field->accessibleDescription(), field));
+        for (QLineEdit* field : {txtDecimal, txtAccuracy}) {
+            field->setPalette(WithReadableSelection(field->palette(), palette()));
         }
+        for (ResultField* field : {txtNumerator, txtDenominator}) field->followTheme(palette());
+    } else if (event->type() == QEvent::FontChange) {
+        fitDesktopFonts();
     }
     QWidget::changeEvent(event);
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::keepNormalState, Qt::UniqueConnection);
+}
+
+// The window has one size. Qt's own title bar on Wayland offers to maximise
+// it all the same, and a compositor then demands a size the window cannot
+// take, and drops the connection when it is not taken: such a request is
+// taken back at once, before the compositor answers it.
+void Form1::keepNormalState(Qt::WindowState state) {
+    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+        windowHandle()->setWindowStates(windowHandle()->windowStates() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    }
 }
 
 void Form1::cmdConvert_Click() {
@@ -246,15 +216,15 @@ void Form1::cmdConvert_Click() {
     const std::optional<conversion::Fraction> fraction = conversion::FindFraction(decimal_value, accuracy);
     if (!fraction) {
         // Read texts are always finite, so only a negative accuracy gets here.
-        ShowResult(txtNumerator, QString());
-        ShowResult(txtDenominator, QString());
+        txtNumerator->showResult(QString());
+        txtDenominator->showResult(QString());
         QMessageBox::warning(this, windowTitle(), tr("The accuracy must be zero or more."));
         txtAccuracy->setFocus();
         txtAccuracy->selectAll();
         return;
     }
-    ShowResult(txtNumerator, QString::fromStdString(conversion::WholeNumberText(fraction->numerator)));
-    ShowResult(txtDenominator, QString::fromStdString(conversion::WholeNumberText(fraction->denominator)));
+    txtNumerator->showResult(QString::fromStdString(conversion::WholeNumberText(fraction->numerator)));
+    txtDenominator->showResult(QString::fromStdString(conversion::WholeNumberText(fraction->denominator)));
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Screen readers tell the answer without the focus leaving Convert.
     QAccessibleAnnouncementEvent announcement(

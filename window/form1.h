@@ -6,6 +6,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class DiagonalLine;
+class ResultField;
 
 // The converter window: a decimal value and an accuracy in, a numerator and
 // a denominator out, set apart by a slash.
@@ -17,18 +18,21 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void cmdConvert_Click();
     void cmdExit_Click();
+    void fitDesktopFonts();
+    void keepNormalState(Qt::WindowState state);
 
     QLabel* Label1;
     QLineEdit* txtDecimal;
     QLabel* Label2;
     QLineEdit* txtAccuracy;
-    QLineEdit* txtNumerator;
+    ResultField* txtNumerator;
     DiagonalLine* Line1;
-    QLineEdit* txtDenominator;
+    ResultField* txtDenominator;
     QPushButton* cmdConvert;
     QPushButton* cmdExit;
 };
