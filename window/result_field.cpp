@@ -125,7 +125,9 @@ void ResultField::paintHiddenDigitMarks() {
 
     const QFontMetrics metrics = fontMetrics();
     const int text_height = std::max(metrics.boundingRect(shown).height(), metrics.height());
-    const int baseline = clip.y() + (clip.height() - text_height + 1) / 2 + metrics.ascent();
+    // The line's box and baseline, as QLineEdit centres them.
+    const int line_top = clip.y() + (clip.height() - text_height + 1) / 2;
+    const int baseline = line_top + metrics.ascent();
     const int dot = std::max(2, qRound(QFontInfo(font()).pixelSize() / 8.0));
     const int mark_width = 5 * dot;  // three dots and the gaps between them
     const int cursor_width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
@@ -136,10 +138,11 @@ void ResultField::paintHiddenDigitMarks() {
     const auto selected = [&](qsizetype position) {
         return hasSelectedText() && position >= selectionStart() && position < selectionEnd();
     };
-    // Covers [left, right) and draws the dots from dots_left.
+    // Covers the line from left to right, as its selection shows, and draws
+    // the dots from dots_left.
     const auto mark = [&](int left, int right, int dots_left, qsizetype beneath) {
         const bool highlighted = selected(beneath);
-        painter.fillRect(QRect(left, clip.top(), right - left, clip.height()),
+        painter.fillRect(QRect(left, line_top, right - left, text_height),
                          colors.color(highlighted ? QPalette::Highlight : QPalette::Base));
         const QColor ink = colors.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
         for (int at = 0; at < 3; ++at) painter.fillRect(dots_left + 2 * dot * at, baseline - dot, dot, dot, ink);
@@ -148,7 +151,8 @@ void ResultField::paintHiddenDigitMarks() {
         // The last digit that ends clear of the mark, and its end.
         qsizetype end = shown.size();
         while (end > first && x(end) + dot + mark_width > clip.right() + 1) --end;
-        const int left = qCeil(x(end)) + (hasFocus() && cursorPosition() == end ? cursor_width : 0);
+        // From the pixel the next digit begins in, but clear of a cursor there.
+        const int left = qFloor(x(end)) + (hasFocus() && cursorPosition() == end ? cursor_width : 0);
         mark(left, clip.right() + 1, qCeil(x(end)) + dot, end);
     }
     if (hidden_before) {

@@ -4,7 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWindow>
@@ -22,19 +26,10 @@
 #include <windows.h>
 #endif
 
+#include "contrast.h"
 #include "form1.h"
 
 namespace {
-
-// WCAG 2's contrast ratio of two colours, from 1:1 to 21:1.
-double ContrastRatio(QColor a, QColor b) {
-    const auto luminance = [](QColor color) {
-        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The colour most of an area's pixels have: the background behind text.
 QColor CommonestColor(const QImage& picture, const QRect& area) {
@@ -69,6 +64,53 @@ QRect AreaWhere(const QRect& area, PixelTest passes) {
         }
     }
     return found;
+}
+
+// The device pixels of a widget's rectangle in a grab of it.
+QRect DevicePixels(const QRect& rect, qreal ratio) {
+    return QRect((QPointF(rect.topLeft()) * ratio).toPoint(), (QPointF(rect.bottomRight() + QPoint(1, 1)) * ratio).toPoint() - QPoint(1, 1));
+}
+
+// A glyph's core: a pixel in, or all but in, the text's own colour.
+bool IsInk(QColor pixel, QColor text) { return ContrastRatio(pixel, text) < 1.5; }
+
+// The ink of a text drawn freely, with no box to cut it, in a widget's font
+// and at its scale.
+QRect FreeInk(const QWidget* widget, const QString& text, QColor ink, QColor background, qreal ratio) {
+    const QFontMetricsF metrics(widget->font(), widget);
+    const QSizeF room(metrics.horizontalAdvance(text) + 2 * metrics.height(), 3 * metrics.height());
+    QImage picture((room * ratio).toSize(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.setDotsPerMeterX(qRound(widget->logicalDpiX() / 0.0254));
+    picture.setDotsPerMeterY(qRound(widget->logicalDpiY() / 0.0254));
+    picture.fill(background);
+    QPainter painter(&picture);
+    painter.setFont(widget->font());
+    painter.setPen(ink);
+    painter.drawText(QPointF(metrics.height(), metrics.height() + metrics.ascent()), text);
+    painter.end();
+    return AreaWhere(picture.rect(), [&](QPoint at) { return IsInk(picture.pixelColor(at), ink); });
+}
+
+// The runs of columns with ink in an area, left to right, each as the box of
+// its ink: a glyph, or a dot. The ink is in either of two text colours.
+std::vector<QRect> InkRuns(const QImage& picture, const QRect& area, QColor text, QColor selected_text) {
+    std::vector<QRect> runs;
+    QRect run;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        const QRect column(x, area.top(), 1, area.height());
+        const QRect ink = AreaWhere(column, [&](QPoint at) {
+            return IsInk(picture.pixelColor(at), text) || IsInk(picture.pixelColor(at), selected_text);
+        });
+        if (!ink.isEmpty()) {
+            run |= ink;
+        } else if (!run.isEmpty()) {
+            runs.push_back(run);
+            run = QRect();
+        }
+    }
+    if (!run.isEmpty()) runs.push_back(run);
+    return runs;
 }
 
 // A dark theme as GTK's Adwaita dark and qt6ct's "darker" have it: light
@@ -114,6 +156,8 @@ private slots:
     void startsWithItsLayout();
     void startsWithItsLayout_data();
     void startsWithItsTextsAndLooks();
+    void textsFitTheirBoxes();
+    void textsFitTheirBoxes_data();
     void tabVisitsFieldsAndButtonsInOrder();
     void convertShowsTheFraction();
     void convertShowsTheFraction_data();
@@ -124,6 +168,8 @@ private slots:
     void buttonsTakeOnlyPlainEnterOnce();
     void buttonsTakeOnlyPlainEnterOnce_data();
     void longResultsShowTheirLeadingDigits();
+    void longResultsAreMarkedWhereDigitsAreHidden();
+    void longResultsAreMarkedWhereDigitsAreHidden_data();
     void titleBarOffersMinimiseAndClose();
     void fieldsAreNamedForScreenReaders();
     void fieldsAreNamedForScreenReaders_data();
@@ -258,16 +304,18 @@ void Form1Test::startsWithItsTextsAndLooks() {
         QCOMPARE(object<QLineEdit>(name)->alignment() & Qt::AlignHorizontal_Mask, alignment);
     }
 
-    // The layout's face at 12 points where it names one; the default elsewhere.
+    // The layout's face at 12 points where it names one, measured as the
+    // layout is (1440 twips to the inch, 15 to the pixel: 16 pixels); the
+    // desktop's face elsewhere.
     for (const char* name : {"Label1", "Label2", "txtNumerator", "txtDenominator"}) {
         const QFont font = object<QWidget>(name)->font();
         QCOMPARE(font.families().value(0), QString("MS Sans Serif"));
-        QCOMPARE(font.pointSize(), 12);
+        QCOMPARE(font.pixelSize(), 16);
         QCOMPARE(font.weight(), QFont::Normal);
         QVERIFY(!font.italic());
     }
     for (const char* name : {"txtDecimal", "txtAccuracy", "cmdConvert", "cmdExit"}) {
-        QCOMPARE(object<QWidget>(name)->font(), QApplication::font(object<QWidget>(name)));
+        QCOMPARE(object<QWidget>(name)->font().family(), QApplication::font(object<QWidget>(name)).family());
     }
 
     for (const char* name : {"txtDecimal", "txtAccuracy"}) QVERIFY(object<QLineEdit>(name)->hasFrame());
@@ -287,6 +335,87 @@ void Form1Test::startsWithItsTextsAndLooks() {
         QVERIFY(!button->text().contains('&'));
     }
     QCOMPARE(QApplication::focusWidget(), object<QWidget>("txtDecimal"));
+}
+
+void Form1Test::textsFitTheirBoxes_data() {
+    QTest::addColumn<int>("desktop_points");  // 0: the platform's own font
+    QTest::newRow("the desktop's font") << 0;
+    QTest::newRow("a 16 pt desktop font") << 16;
+}
+
+void Form1Test::textsFitTheirBoxes() {
+    QFETCH(int, desktop_points);
+    const QFont original = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+    if (desktop_points > 0) {
+        form_.reset();
+        QFont desktop = original;
+        desktop.setPointSize(desktop_points);
+        QApplication::setFont(desktop);
+        init();
+    }
+    if (qEnvironmentVariableIsSet("MORVANE_TEST_FONT_DPI")) {
+        // The run at another font DPI: no pass at the ordinary one.
+        QCOMPARE(form_->logicalDpiY(), qEnvironmentVariableIntValue("MORVANE_TEST_FONT_DPI"));
+        QCOMPARE(form_->devicePixelRatioF(), 1.0);
+    }
+    // Drawn with no focus anywhere, so that no cursor or focus frame joins the ink.
+    QApplication::focusWidget()->clearFocus();
+    QTRY_VERIFY(!QApplication::focusWidget());
+
+    // Whole where it is drawn: as large as where nothing can cut it, and
+    // inside what holds it.
+    const auto check = [&](QWidget* widget, const QString& text, QPalette::ColorRole ink_role, const QRect& room,
+                            int clearance) {
+        const QImage picture = widget->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        const QColor ink_color = widget->palette().color(ink_role);
+        const QRect inside = DevicePixels(room, ratio);
+        const QRect ink = AreaWhere(inside, [&](QPoint at) { return IsInk(picture.pixelColor(at), ink_color); });
+        const QRect whole = FreeInk(widget, text, ink_color, CommonestColor(picture, inside), ratio);
+        const int slack = qCeil(ratio);
+        const QString where = QString("%1: ink %2x%3 at (%4, %5) in %6x%7 at (%8, %9), drawn freely %10x%11")
+                                  .arg(widget->objectName()).arg(ink.width()).arg(ink.height()).arg(ink.x())
+                                  .arg(ink.y()).arg(inside.width()).arg(inside.height()).arg(inside.x())
+                                  .arg(inside.y()).arg(whole.width()).arg(whole.height());
+        QVERIFY2(!ink.isEmpty(), qPrintable(where));
+        QVERIFY2(qAbs(ink.width() - whole.width()) <= slack && qAbs(ink.height() - whole.height()) <= slack,
+                 qPrintable(where));
+        QVERIFY2(inside.adjusted(clearance, clearance, -clearance, -clearance).contains(ink), qPrintable(where));
+    };
+    for (const char* name : {"Label1", "Label2"}) {
+        QLabel* label = object<QLabel>(name);
+        check(label, label->text(), QPalette::WindowText, label->rect(), 0);
+    }
+    for (const char* name : {"txtDecimal", "txtAccuracy", "txtNumerator", "txtDenominator"}) {
+        QLineEdit* field = object<QLineEdit>(name);
+        // The text's room: inside the frame, where the field clips it.
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+        const QRect room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+        check(field, field->text(), QPalette::Text, room, 0);
+    }
+    for (const char* name : {"cmdConvert", "cmdExit"}) {
+        QPushButton* button = object<QPushButton>(name);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect bevel = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        check(button, button->text(), QPalette::ButtonText, bevel, 1);
+    }
+
+    // The desktop's face, at the desktop's size where that fits.
+    for (const char* name : {"txtDecimal", "txtAccuracy", "cmdConvert", "cmdExit"}) {
+        QWidget* widget = object<QWidget>(name);
+        const QFont desktop = QApplication::font(widget);
+        QCOMPARE(widget->font().family(), desktop.family());
+        QVERIFY2(widget->fontInfo().pixelSize() <= QFontInfo(desktop).pixelSize(), name);
+        if (desktop_points == 0 && form_->logicalDpiY() == 96) QCOMPARE(widget->font(), desktop);
+    }
+    if (desktop_points > 0) {
+        // Larger than the platform's font where the boxes leave room.
+        QVERIFY(object<QWidget>("cmdExit")->fontInfo().pixelSize() > QFontInfo(original).pixelSize());
+    }
 }
 
 void Form1Test::tabVisitsFieldsAndButtonsInOrder() {
@@ -455,6 +584,90 @@ void Form1Test::longResultsShowTheirLeadingDigits() {
         }
         QCOMPARE(lines.size(), (number.size() + 59) / 60);
     }
+}
+
+void Form1Test::longResultsAreMarkedWhereDigitsAreHidden_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("accuracy");
+    for (const bool dark : {false, true}) {
+        const char* theme = dark ? "dark" : "light";
+        QTest::addRow("%s, results that fit", theme) << dark << "0.75" << "0.001";
+        // 80143857/25510582: eight digits in fields with room for five.
+        QTest::addRow("%s, results longer than their fields", theme)
+            << dark << "3.14159265358979323846264338327" << "1e-15";
+    }
+}
+
+void Form1Test::longResultsAreMarkedWhereDigitsAreHidden() {
+    QFETCH(bool, dark);
+    QFETCH(QString, decimal);
+    QFETCH(QString, accuracy);
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+    if (dark) {
+        form_.reset();
+        QApplication::setPalette(DarkPalette());
+        init();
+    }
+    type("txtDecimal", decimal);
+    type("txtAccuracy", accuracy);
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+
+    // Which edge hides digits, if any: the mark there, and whole digits up to it.
+    const auto check = [&](const char* name, Qt::Edge hidden) {
+        QLineEdit* field = object<QLineEdit>(name);
+        const QString digits = field->text().trimmed();
+        const QImage picture = field->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        const QPalette& colors = field->palette();
+        std::vector<QRect> runs = InkRuns(picture, picture.rect(), colors.color(QPalette::Text),
+                                          colors.color(QPalette::HighlightedText));
+        QString where = QString("%1 (%2), %3:").arg(name, digits, field->hasFocus() ? "focused" : "not focused");
+        for (const QRect& run : runs) where += QString(" %1x%2+%3+%4").arg(run.width()).arg(run.height()).arg(run.x()).arg(run.y());
+        QVERIFY2(!runs.empty(), qPrintable(where));
+        // The text cursor, a line taller than the digits, is no glyph.
+        int digit_height = 0;
+        for (const QRect& run : runs) {
+            if (run.width() > qCeil(ratio)) digit_height = std::max(digit_height, run.height());
+        }
+        std::erase_if(runs, [&](const QRect& run) { return run.width() <= qCeil(ratio) && run.height() > digit_height; });
+        const auto is_dot = [&](const QRect& run) { return run.height() * 3 <= digit_height && run.width() * 3 <= digit_height; };
+        const auto dots = std::count_if(runs.begin(), runs.end(), is_dot);
+        if (hidden == Qt::Edge{}) {
+            QVERIFY2(dots == 0, qPrintable(where));
+            return;
+        }
+        QVERIFY2(dots == 3 && runs.size() >= 4, qPrintable(where + QString(": %1 dots in %2 runs").arg(dots).arg(runs.size())));
+        // Three dots at the edge, on the digits' baseline, 3:1 or more on the field.
+        const bool at_right = hidden == Qt::RightEdge;
+        const auto mark_begin = at_right ? runs.end() - 3 : runs.begin();
+        for (auto dot = mark_begin; dot != mark_begin + 3; ++dot) {
+            QVERIFY2(is_dot(*dot), qPrintable(where + ": the mark is not at the edge"));
+            QVERIFY2(qAbs(dot->bottom() - runs[runs.size() / 2].bottom()) <= qCeil(ratio), qPrintable(where));
+        }
+        const QColor dot_color = picture.pixelColor(mark_begin->center());
+        const QColor around = picture.pixelColor(mark_begin->center().x(), mark_begin->top() - qCeil(2 * ratio));
+        QVERIFY2(ContrastRatio(dot_color, around) >= 3, qPrintable(where + QString(": mark at %1:1").arg(ContrastRatio(dot_color, around))));
+        // The digit beside the mark drawn whole: as wide as it is drawn freely.
+        const qsizetype shown = qsizetype(runs.size()) - 3;
+        const QChar beside = at_right ? digits[shown - 1] : digits[digits.size() - shown];
+        const QRect& beside_run = at_right ? runs[runs.size() - 4] : runs[3];
+        const QRect whole = FreeInk(field, QString(beside), field->palette().color(QPalette::Text), around, ratio);
+        QVERIFY2(qAbs(beside_run.width() - whole.width()) <= qCeil(ratio) + 1 && beside_run.height() * 10 >= digit_height * 9,
+                 qPrintable(where + QString(": %1 beside the mark %2x%3, whole %4x%5").arg(beside)
+                                        .arg(beside_run.width()).arg(beside_run.height()).arg(whole.width()).arg(whole.height())));
+    };
+    const bool long_results = object<QLineEdit>("txtNumerator")->text().size() > 6;
+    QTest::mouseMove(form_.get(), QPoint(1, 1));  // a hovered field may be drawn lighter
+    // Before the focus comes, the leading digits show; after Tab selects all,
+    // the trailing ones.
+    for (const char* name : {"txtNumerator", "txtDenominator"}) check(name, long_results ? Qt::RightEdge : Qt::Edge{});
+    for (const char* name : {"txtNumerator", "txtDenominator"}) {
+        tabTo(name);
+        check(name, long_results ? Qt::LeftEdge : Qt::Edge{});
+    }
+    if (long_results) QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString(" 80143857"));
 }
 
 void Form1Test::titleBarOffersMinimiseAndClose() {
