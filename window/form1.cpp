@@ -197,13 +197,21 @@ void Form1::changeEvent(QEvent* event) {
 
 void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::keepNormalState, Qt::UniqueConnection);
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        // Qt's own title bar on Wayland offers to maximise the window all the
+        // same, and a compositor that grants it drops the connection of a
+        // window that does not then take the size it was given. So there
+        // the window may grow, and is at once given its own size back.
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    // Queued: the answer to a compositor goes out after the window has
+    // taken the state it was given.
+    connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::keepNormalState,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
-// The window has one size. Qt's own title bar on Wayland offers to maximise
-// it all the same, and a compositor then demands a size the window cannot
-// take, and drops the connection when it is not taken: such a request is
-// taken back at once, before the compositor answers it.
+// The window has one size: a request to maximise it, or to fill the
+// screen, is taken back as soon as it is made or granted.
 void Form1::keepNormalState(Qt::WindowState state) {
     if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
         windowHandle()->setWindowStates(windowHandle()->windowStates() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));

@@ -171,6 +171,7 @@ private slots:
     void longResultsAreMarkedWhereDigitsAreHidden();
     void longResultsAreMarkedWhereDigitsAreHidden_data();
     void titleBarOffersMinimiseAndClose();
+    void maximiseRequestsLeaveTheWindowAsItIs();
     void fieldsAreNamedForScreenReaders();
     void fieldsAreNamedForScreenReaders_data();
     void longResultsCanBeReadInFull();
@@ -684,6 +685,23 @@ void Form1Test::titleBarOffersMinimiseAndClose() {
         QVERIFY(!(style & WS_MAXIMIZEBOX));
     }
 #endif
+}
+
+void Form1Test::maximiseRequestsLeaveTheWindowAsItIs() {
+    const QSize size = form_->size();
+    QWindow* window = form_->windowHandle();
+    // As a title bar asks, by its maximise button or a double-click, twice;
+    // and full screen.
+    for (const Qt::WindowState request : {Qt::WindowMaximized, Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        window->setWindowStates(window->windowStates() ^ request);
+        QTRY_COMPARE(window->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowStates());
+        // Time for the window system to answer, and, on Wayland, to drop a
+        // connection whose window does not take the size it was given.
+        QTest::qWait(300);
+        QVERIFY(form_->isVisible());
+        QCOMPARE(form_->size(), size);
+        QCOMPARE(form_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowStates());
+    }
 }
 
 void Form1Test::fieldsAreNamedForScreenReaders_data() {
