@@ -840,46 +840,103 @@ void Form1Test::negativeAccuracyIsRefused() {
     QCOMPARE(object<QLineEdit>("txtAccuracy")->selectedText(), QString("-0.001"));
 }
 
+namespace {
+
+// A style that paints tooltips as a system's own tooltip does, the same
+// whatever the palette says: white.
+class SystemTipStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelTipLabel) {
+            painter->fillRect(option->rect, Qt::white);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+enum class ThemeChange { None, BeforeStart, WhileOpen, WhileAResultIsShown };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ThemeChange)
+
 void Form1Test::resultsAreReadableInEveryTheme_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<bool>("changed_while_open");
-    QTest::newRow("the platform's own theme") << false << false;
-    QTest::newRow("dark, from the start") << true << false;
-    QTest::newRow("dark, changed while open") << true << true;
+    QTest::addColumn<ThemeChange>("dark");
+    QTest::addColumn<bool>("system_tip_panel");
+    QTest::newRow("the platform's own theme") << ThemeChange::None << false;
+    QTest::newRow("dark, from the start") << ThemeChange::BeforeStart << false;
+    QTest::newRow("dark, changed while open") << ThemeChange::WhileOpen << false;
+    QTest::newRow("dark, changed while a result is shown") << ThemeChange::WhileAResultIsShown << false;
+    // The panel's colour must be read off the panel, not taken from the palette.
+    QTest::newRow("dark, tooltips on the system's white panel") << ThemeChange::BeforeStart << true;
 }
 
 void Form1Test::resultsAreReadableInEveryTheme() {
-    QFETCH(bool, dark);
-    QFETCH(bool, changed_while_open);
-    constexpr double kTextContrast = 4.5;  // WCAG 2, level AA
+    QFETCH(ThemeChange, dark);
+    QFETCH(bool, system_tip_panel);
+    constexpr double kAA = 4.5;  // WCAG 2's least contrast for text
     const QPalette original = QApplication::palette();
-    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
-    if (!dark && qEnvironmentVariable("MORVANE_TEST_THEME") == "dark") {
+    const QPalette original_tips = QToolTip::palette();
+    const QString original_style = QApplication::style()->name();
+    const auto restore = qScopeGuard([&] {
+        if (system_tip_panel) QApplication::setStyle(original_style);
+        QToolTip::setPalette(original_tips);
+        QApplication::setPalette(original);
+    });
+    if (dark == ThemeChange::None && qEnvironmentVariable("MORVANE_TEST_THEME") == "dark") {
         // The run in the system's dark mode: no pass without a dark window.
         QVERIFY2(form_->palette().color(QPalette::Window).lightness() < 128,
                  qPrintable(form_->palette().color(QPalette::Window).name()));
     }
-    if (dark) {
-        if (!changed_while_open) form_.reset();
+    // A theme gives the tooltips their colours too.
+    const auto go_dark = [&] {
+        QToolTip::setPalette(DarkPalette());
         QApplication::setPalette(DarkPalette());
-        if (!changed_while_open) init();
         // The change reaches open windows through the event loop.
         QTRY_COMPARE(form_->palette().color(QPalette::Window), DarkPalette().color(QPalette::Window));
+    };
+    if (dark == ThemeChange::BeforeStart) {
+        form_.reset();
+        if (system_tip_panel) QApplication::setStyle(new SystemTipStyle(QStyleFactory::create(original_style)));
+        QToolTip::setPalette(DarkPalette());
+        QApplication::setPalette(DarkPalette());
+        init();
     }
+    if (dark == ThemeChange::WhileOpen) go_dark();
 
     // A result as long as a double gives: it fills the field, and has a tooltip.
     type("txtDecimal", "1e-300");
     type("txtAccuracy", "0");
     QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    if (dark == ThemeChange::WhileAResultIsShown) go_dark();
+
+    // Selected input digits, as a user selects them.
+    for (const char* name : {"txtDecimal", "txtAccuracy"}) {
+        QLineEdit* field = object<QLineEdit>(name);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        const QImage selected = field->grab().toImage();
+        const QColor highlight = field->palette().color(QPalette::Active, QPalette::Highlight);
+        const QRect selection =
+            AreaWhere(selected.rect(), [&](QPoint at) { return selected.pixel(at) == highlight.rgb(); });
+        QVERIFY2(!selection.isEmpty(), name);
+        const double selected_digits = TextContrast(selected, selection, highlight);
+        QVERIFY2(selected_digits >= kAA,
+                 qPrintable(QString("%1: selected digits at %2:1").arg(name).arg(selected_digits)));
+    }
 
     for (const char* name : {"txtNumerator", "txtDenominator"}) {
         QLineEdit* field = object<QLineEdit>(name);
         QTest::mouseMove(form_.get(), QPoint(1, 1));  // a hovered field may be drawn lighter
+        field->clearFocus();
         const QImage shown = field->grab().toImage();
         const QColor background = CommonestColor(shown, shown.rect());
         QCOMPARE(background.rgb(), ActiveBorder().rgb());
         const double digits = TextContrast(shown, shown.rect(), background);
-        QVERIFY2(digits >= kTextContrast, qPrintable(QString("%1: digits at %2:1").arg(name).arg(digits)));
+        QVERIFY2(digits >= kAA, qPrintable(QString("%1: digits at %2:1").arg(name).arg(digits)));
 
         // Selected, as a user selects it.
         QTest::mouseClick(field, Qt::LeftButton);
@@ -891,7 +948,7 @@ void Form1Test::resultsAreReadableInEveryTheme() {
             AreaWhere(selected.rect(), [&](QPoint at) { return selected.pixel(at) == highlight.rgb(); });
         QVERIFY2(!selection.isEmpty(), name);
         const double selected_digits = TextContrast(selected, selection, highlight);
-        QVERIFY2(selected_digits >= kTextContrast,
+        QVERIFY2(selected_digits >= kAA,
                  qPrintable(QString("%1: selected digits at %2:1").arg(name).arg(selected_digits)));
     }
 
@@ -909,10 +966,11 @@ void Form1Test::resultsAreReadableInEveryTheme() {
     QCOMPARE(qobject_cast<QLabel*>(tip)->text(), denominator->toolTip());
     const QImage tip_shown = tip->grab().toImage();
     const qreal ratio = tip_shown.devicePixelRatio();
-    const QRect inside(tip->contentsRect().topLeft() * ratio, tip->contentsRect().bottomRight() * ratio);
+    // Inside the panel's border, which styles draw in the text's colour.
+    const QRect inside = DevicePixels(tip->contentsRect().adjusted(2, 2, -2, -2), ratio);
     const QColor tip_background = CommonestColor(tip_shown, inside);
     const double tip_text = TextContrast(tip_shown, inside, tip_background);
-    QVERIFY2(tip_text >= kTextContrast, qPrintable(QString("tooltip text at %1:1 on %2")
+    QVERIFY2(tip_text >= kAA, qPrintable(QString("tooltip text at %1:1 on %2")
                                                        .arg(tip_text).arg(tip_background.name())));
 }
 
