@@ -913,11 +913,12 @@ void Form1Test::resultsAreReadableInEveryTheme() {
     QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
     if (dark == ThemeChange::WhileAResultIsShown) go_dark();
 
-    // Selected input digits, as a user selects them.
-    for (const char* name : {"txtDecimal", "txtAccuracy"}) {
+    // Selected digits, as a user selects them.
+    const auto check_selection = [&](const char* name) {
         QLineEdit* field = object<QLineEdit>(name);
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(field->hasSelectedText());
         const QImage selected = field->grab().toImage();
         const QColor highlight = field->palette().color(QPalette::Active, QPalette::Highlight);
         const QRect selection =
@@ -926,6 +927,10 @@ void Form1Test::resultsAreReadableInEveryTheme() {
         const double selected_digits = TextContrast(selected, selection, highlight);
         QVERIFY2(selected_digits >= kAA,
                  qPrintable(QString("%1: selected digits at %2:1").arg(name).arg(selected_digits)));
+    };
+    for (const char* name : {"txtDecimal", "txtAccuracy"}) {
+        check_selection(name);
+        if (QTest::currentTestFailed()) return;
     }
 
     for (const char* name : {"txtNumerator", "txtDenominator"}) {
@@ -938,18 +943,8 @@ void Form1Test::resultsAreReadableInEveryTheme() {
         const double digits = TextContrast(shown, shown.rect(), background);
         QVERIFY2(digits >= kAA, qPrintable(QString("%1: digits at %2:1").arg(name).arg(digits)));
 
-        // Selected, as a user selects it.
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QVERIFY(field->hasSelectedText());
-        const QImage selected = field->grab().toImage();
-        const QColor highlight = field->palette().color(QPalette::Active, QPalette::Highlight);
-        const QRect selection =
-            AreaWhere(selected.rect(), [&](QPoint at) { return selected.pixel(at) == highlight.rgb(); });
-        QVERIFY2(!selection.isEmpty(), name);
-        const double selected_digits = TextContrast(selected, selection, highlight);
-        QVERIFY2(selected_digits >= kAA,
-                 qPrintable(QString("%1: selected digits at %2:1").arg(name).arg(selected_digits)));
+        check_selection(name);
+        if (QTest::currentTestFailed()) return;
     }
 
     // The whole number on hovering the denominator.
