@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWindow>
@@ -37,6 +38,9 @@ QRect RectFromTwips(int left, int top, int width, int height) {
 }
 
 QPointF PointFromTwips(int x, int y) { return QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel); }
+
+// The window's client area, 6024 by 1704 twips.
+QSize WindowSize() { return QSize(PixelsFromTwips(6024), PixelsFromTwips(1704)); }
 
 // The layout's captions and results: 12 pt, measured as the boxes are, in
 // twips (240 of them, 16 pixels), so that they grow with their boxes and
@@ -142,7 +146,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         icon.addFile(QString(":/icons/morvane-%1.png").arg(size), QSize(size, size));
     }
     setWindowIcon(icon);
-    setFixedSize(PixelsFromTwips(6024), PixelsFromTwips(1704));
+    setFixedSize(WindowSize());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -197,25 +201,30 @@ void Form1::changeEvent(QEvent* event) {
 
 void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (QGuiApplication::platformName().startsWith("wayland")) {
-        // Qt's own title bar on Wayland offers to maximise the window all the
-        // same, and a compositor that grants it drops the connection of a
-        // window that does not then take the size it was given. So there
-        // the window may grow, and is at once given its own size back.
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
-    // Queued: the answer to a compositor goes out after the window has
-    // taken the state it was given.
-    connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::keepNormalState,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::refuseLargerStates, Qt::UniqueConnection);
 }
 
 // The window has one size: a request to maximise it, or to fill the
-// screen, is taken back as soon as it is made or granted.
-void Form1::keepNormalState(Qt::WindowState state) {
-    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
-        windowHandle()->setWindowStates(windowHandle()->windowStates() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    }
+// screen, is taken back once it has gone out. Qt's own title bar on Wayland
+// offers to maximise it all the same, and a compositor that grants that
+// drops the connection of a window that does not take the size it was
+// given; there the window is let grow until it is given its own size back.
+void Form1::refuseLargerStates(Qt::WindowState state) {
+    if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen) return;
+    if (QGuiApplication::platformName().startsWith("wayland")) setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            windowHandle()->setWindowStates(windowHandle()->windowStates() &
+                                            ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        },
+        Qt::QueuedConnection);
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    // Back at its own size after a state it was let take: fixed again.
+    if (event->size() == WindowSize() && event->oldSize() != WindowSize()) setFixedSize(WindowSize());
+    QWidget::resizeEvent(event);
 }
 
 void Form1::cmdConvert_Click() {

@@ -19,12 +19,13 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void cmdConvert_Click();
     void cmdExit_Click();
     void fitDesktopFonts();
-    void keepNormalState(Qt::WindowState state);
+    void refuseLargerStates(Qt::WindowState state);
 
     QLabel* Label1;
     QLineEdit* txtDecimal;

@@ -701,6 +701,8 @@ void Form1Test::maximiseRequestsLeaveTheWindowAsItIs() {
         QVERIFY(form_->isVisible());
         QCOMPARE(form_->size(), size);
         QCOMPARE(form_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowStates());
+        // And no larger for a user to drag it to.
+        QCOMPARE(form_->maximumSize(), size);
     }
 }
 
