@@ -42,6 +42,8 @@ QPointF PointFromTwips(int x, int y) { return QPointF(x / kTwipsPerPixel, y / kT
 // The window's client area, 6024 by 1704 twips.
 QSize WindowSize() { return QSize(PixelsFromTwips(6024), PixelsFromTwips(1704)); }
 
+bool OnWayland() { return QGuiApplication::platformName().startsWith("wayland"); }
+
 // The layout's captions and results: 12 pt, measured as the boxes are, in
 // twips (240 of them, 16 pixels), so that they grow with their boxes and
 // not with the font DPI alone.
@@ -201,30 +203,28 @@ void Form1::changeEvent(QEvent* event) {
 
 void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::refuseLargerStates, Qt::UniqueConnection);
+    connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::refuseMaximised, Qt::UniqueConnection);
 }
 
-// The window has one size: a request to maximise it, or to fill the
-// screen, is taken back once it has gone out. Qt's own title bar on Wayland
-// offers to maximise it all the same, and a compositor that grants that
-// drops the connection of a window that does not take the size it was
-// given; there the window is let grow until it is given its own size back.
-void Form1::refuseLargerStates(Qt::WindowState state) {
-    if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen) return;
-    if (QGuiApplication::platformName().startsWith("wayland")) setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+// The window has one size: a request to maximise it is taken back once it
+// has gone out. Qt's own title bar on Wayland offers to maximise it all the
+// same, and a compositor that grants that drops the connection of a window
+// that does not take the size it was given; there the window is let grow
+// until it is given its own size back.
+void Form1::refuseMaximised(Qt::WindowState state) {
+    if (state != Qt::WindowMaximized) return;
+    if (OnWayland()) setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            windowHandle()->setWindowStates(windowHandle()->windowStates() &
-                                            ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        },
+        this, [this] { windowHandle()->setWindowStates(windowHandle()->windowStates() & ~Qt::WindowMaximized); },
         Qt::QueuedConnection);
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
-    // Back at its own size after a state it was let take: fixed again.
-    if (event->size() == WindowSize() && event->oldSize() != WindowSize()) setFixedSize(WindowSize());
     QWidget::resizeEvent(event);
+    // Back at its own size after it was let grow: fixed again.
+    if (OnWayland() && event->size() == WindowSize() && event->oldSize() != WindowSize()) {
+        setFixedSize(WindowSize());
+    }
 }
 
 void Form1::cmdConvert_Click() {

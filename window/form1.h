@@ -25,7 +25,7 @@ private:
     void cmdConvert_Click();
     void cmdExit_Click();
     void fitDesktopFonts();
-    void refuseLargerStates(Qt::WindowState state);
+    void refuseMaximised(Qt::WindowState state);
 
     QLabel* Label1;
     QLineEdit* txtDecimal;

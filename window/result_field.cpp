@@ -158,7 +158,9 @@ void ResultField::paintHiddenDigitMarks() {
     if (hidden_before) {
         qsizetype start = first;
         while (start < shown.size() && x(start) < clip.left() + mark_width + dot) ++start;
-        const int right = qFloor(x(start));
+        // Up to the pixel the digit begins in, with whatever of the one
+        // before it reaches there.
+        const int right = qCeil(x(start));
         mark(clip.left(), right, right - dot - mark_width, start - 1);
     }
 }

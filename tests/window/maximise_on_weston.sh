@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the window tests' maximise requests on Wayland, in a headless weston,
+# Runs the window test of maximise requests on Wayland, in a headless weston,
 # and checks from the protocol log that the compositor granted each request
 # and the window took its own size back: a window that keeps a size other
 # than the one it was granted loses its connection, and the test with it.
@@ -28,10 +28,10 @@ grep -v '^\[' "$scratch/wayland.log" || true
 [ "$status" -eq 0 ] || exit "$status"
 
 # Each request, the compositor's answer, and the window's own size asked back.
-grep -E -- '-> xdg_toplevel@[0-9]+\.(set|unset)_(maximized|fullscreen)|xdg_toplevel@[0-9]+\.configure\(' \
+grep -E -- '-> xdg_toplevel@[0-9]+\.(set|unset)_maximized|xdg_toplevel@[0-9]+\.configure\(' \
     "$scratch/wayland.log" | sed 's/^\[[0-9. ]*\] *//' >"$scratch/requests"
 cat "$scratch/requests"
 granted=$(grep -c -E '^xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*, array\[[1-9]' "$scratch/requests" || true)
-taken_back=$(grep -c -E 'unset_(maximized|fullscreen)' "$scratch/requests" || true)
+taken_back=$(grep -c -E 'unset_maximized' "$scratch/requests" || true)
 echo "granted: $granted, taken back: $taken_back"
-[ "$granted" -ge 3 ] && [ "$taken_back" -ge 3 ]
+[ "$granted" -ge 2 ] && [ "$taken_back" -ge 2 ]
