@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "plain_reading.h"
+
 namespace {
 
 using conversion::NumberFromText;
@@ -36,26 +38,13 @@ class NumberTexts : public testing::TestWithParam<TextCase> {};
 
 constexpr double kMax = std::numeric_limits<double>::max();
 
-// A second, plain reading of a text that is one number from end to end, as
-// strtod reads it, out-of-range values clamped as the lenient reading does.
-// Not for texts of megabytes, which some C libraries read wrong (MinGW's).
-std::optional<double> PlainReading(const std::string& text) {
-    if (text.empty() || text.size() > 10'000) return std::nullopt;
-    if (text.find_first_not_of("0123456789.eE+-") != std::string::npos) return std::nullopt;
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::nullopt;
-    if (std::isinf(value)) value = std::copysign(kMax, value);
-    return value;
-}
-
 TEST_P(NumberTexts, ReadLeniently) {
     const TextCase& c = GetParam();
     const double read = NumberFromText(c.text);
     EXPECT_EQ(read, c.value) << '\'' << c.text << '\'';
     EXPECT_EQ(std::signbit(read), std::signbit(c.value)) << '\'' << c.text << '\'';
     if (const auto plain = PlainReading(c.text)) {
-        EXPECT_EQ(*plain, c.value) << "the expectation differs from strtod's reading";
+        EXPECT_EQ(*plain, c.value) << "the expectation differs from the plain reading";
     }
 }
 
@@ -122,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"-0." + Zeros(400) + "1", -0.0},
                     TextCase{"0." + Zeros(2'000'000) + "1e1999990", 1e-11},
                     TextCase{"0." + Zeros(2'000'000) + "1e100", 0},
+                    TextCase{"0." + Zeros(2'000) + "1e2400", kMax},  // 1e399
                     TextCase{"0.1" + Zeros(400) + "e310", kMax}, TextCase{"0.1" + Zeros(300) + "e308", 1e307},
                     TextCase{"0.1" + Zeros(300) + "e-330", 0},
                     TextCase{Zeros(400) + "1e-330", 0}, TextCase{Zeros(400) + "1e308", 1e308},
