@@ -65,11 +65,13 @@ fuzzing() {
         -DMORVANE_BUILD_FUZZERS=ON -DMORVANE_BUILD_WINDOW=OFF -DMORVANE_BUILD_TESTS=OFF \
         -DMORVANE_BUILD_BENCHMARKS=OFF >/dev/null
     cmake --build build-fuzz
-    local name
-    for name in number_text fraction_search; do
+    # The targets fuzz/CMakeLists.txt lists, as built.
+    local fuzzer name
+    for fuzzer in build-fuzz/fuzz/*_fuzzer; do
+        name=$(basename "$fuzzer" _fuzzer)
         mkdir -p "build-fuzz/corpus/$name" build-fuzz/artifacts
         echo "--- ${name}_fuzzer"
-        "build-fuzz/fuzz/${name}_fuzzer" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+        "$fuzzer" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/${name}-" \
             "build-fuzz/corpus/$name" "fuzz/corpus/$name" "fuzz/regressions/$name" \
             2>"build-fuzz/${name}.log" || { tail -n 40 "build-fuzz/${name}.log"; return 1; }

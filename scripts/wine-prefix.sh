@@ -6,6 +6,12 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 # No Mono or Gecko to install, and no menu builder: it would mirror every
 # shortcut made inside the prefix into the host's own menus.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine reads command lines and file names in the locale's character set: in
+# one that is not UTF-8 (the C locale of a bare container) it mangles every
+# letter beyond ASCII. C.UTF-8 is always there.
+if [[ $(locale charmap 2>/dev/null) != UTF-8 ]]; then
+    export LC_ALL=C.UTF-8
+fi
 
 # Sets up the prefix WINEPREFIX names.
 prepare_wine_prefix() {
