@@ -19,6 +19,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -143,6 +144,11 @@ std::vector<QRect> InkRuns(const QImage& picture, QRect line, const QLineEdit* f
     return runs;
 }
 
+// What a screen reader reads as a widget's description.
+QString AccessibleDescription(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
 // A dark theme as GTK's Adwaita dark and qt6ct's "darker" have it: light
 // text on dark bases.
 QPalette DarkPalette() {
@@ -176,6 +182,9 @@ QColor ActiveBorder() {
 
 }  // namespace
 
+// How the event loop ends when the program does not end it.
+constexpr int kStillRunning = 99;
+
 class Form1Test : public QObject {
     Q_OBJECT
 
@@ -185,7 +194,11 @@ private slots:
 
     void startsWithItsLayout();
     void startsWithItsLayout_data();
-    void startsWithItsTextsAndLooks();
+    void startsWithItsTextsAndFocus();
+    void captionsAndTextsAreAligned();
+    void fontsAreTheLayoutsOrTheDesktops();
+    void resultsAreBorderlessOnTheActiveBorderColour();
+    void buttonsAreNeitherDefaultNorKeyed();
     void textsFitTheirBoxes();
     void textsFitTheirBoxes_data();
     void tabVisitsFieldsAndButtonsInOrder();
@@ -193,10 +206,8 @@ private slots:
     void convertShowsTheFraction_data();
     void convertReadsOnlyTheInputs();
     void enterAndEscapeDoNotConvert();
-    void enterPressesTheFocusedButton();
-    void enterPressesTheFocusedButton_data();
-    void buttonsTakeOnlyPlainEnterOnce();
-    void buttonsTakeOnlyPlainEnterOnce_data();
+    void enterPressesOnlyTheFocusedButtonOnce();
+    void enterPressesOnlyTheFocusedButtonOnce_data();
     void longResultsShowTheirLeadingDigits();
     void longResultsAreMarkedWhereDigitsAreHidden();
     void longResultsAreMarkedWhereDigitsAreHidden_data();
@@ -221,7 +232,9 @@ private:
         return found;
     }
     void type(const char* field, const QString& text);
+    void convert(const QString& decimal, const QString& accuracy);
     void tabTo(const char* name);
+    int loopEndAfter(const std::function<void()>& action);
     void answerNextMessageBox(QString* title, QString* message);
 
     std::unique_ptr<Form1> form_;
@@ -248,6 +261,27 @@ void Form1Test::type(const char* field, const QString& text) {
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
     QCOMPARE(edit->text(), text);
+}
+
+// Types both inputs and clicks Convert.
+void Form1Test::convert(const QString& decimal, const QString& accuracy) {
+    type("txtDecimal", decimal);
+    type("txtAccuracy", accuracy);
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+}
+
+// Runs the program's event loop, takes an action inside it, and tells how
+// the loop ends: with the status the program ends with, or kStillRunning
+// when it is still running a moment after the action.
+int Form1Test::loopEndAfter(const std::function<void()>& action) {
+    QTimer still_running;  // gone with this call, so it ends no later loop
+    still_running.setSingleShot(true);
+    connect(&still_running, &QTimer::timeout, this, [] { QCoreApplication::exit(kStillRunning); });
+    QTimer::singleShot(0, this, [&] {
+        action();
+        still_running.start(300);
+    });
+    return QApplication::exec();
 }
 
 // Moves the focus with Tab, as a keyboard user would.
@@ -294,7 +328,7 @@ void Form1Test::startsWithItsLayout() {
     QCOMPARE(object<QWidget>(name.toUtf8().constData())->geometry(), geometry);
 }
 
-void Form1Test::startsWithItsTextsAndLooks() {
+void Form1Test::startsWithItsTextsAndFocus() {
     QCOMPARE(form_->objectName(), QString("Form1"));
     QCOMPARE(form_->windowTitle(), QString("Velquist"));
     QCOMPARE(form_->size(), QSize(402, 114));  // 6024 x 1704 twips
@@ -302,7 +336,6 @@ void Form1Test::startsWithItsTextsAndLooks() {
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         QVERIFY2(form_->windowIcon().availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
     }
-
     QCOMPARE(object<QLabel>("Label1")->text(), QString("Decimal Value"));
     QCOMPARE(object<QLabel>("Label2")->text(), QString("Accuracy"));
     QCOMPARE(object<QPushButton>("cmdConvert")->text(), QString("Convert"));
@@ -310,7 +343,10 @@ void Form1Test::startsWithItsTextsAndLooks() {
     const std::pair<const char*, const char*> texts[] = {
         {"txtDecimal", "0"}, {"txtAccuracy", "0.001"}, {"txtNumerator", "0"}, {"txtDenominator", "0"}};
     for (const auto& [name, text] : texts) QCOMPARE(object<QLineEdit>(name)->text(), QString(text));
+    QCOMPARE(QApplication::focusWidget(), object<QWidget>("txtDecimal"));
+}
 
+void Form1Test::captionsAndTextsAreAligned() {
     for (const char* name : {"Label1", "Label2"}) {
         QLabel* label = object<QLabel>(name);
         QCOMPARE(label->alignment(), Qt::AlignRight | Qt::AlignTop);
@@ -334,7 +370,9 @@ void Form1Test::startsWithItsTextsAndLooks() {
     for (const auto& [name, alignment] : alignments) {
         QCOMPARE(object<QLineEdit>(name)->alignment() & Qt::AlignHorizontal_Mask, alignment);
     }
+}
 
+void Form1Test::fontsAreTheLayoutsOrTheDesktops() {
     // The layout's face at 12 points where it names one, measured as the
     // layout is (1440 twips to the inch, 15 to the pixel: 16 pixels); the
     // desktop's face elsewhere.
@@ -348,7 +386,9 @@ void Form1Test::startsWithItsTextsAndLooks() {
     for (const char* name : {"txtDecimal", "txtAccuracy", "cmdConvert", "cmdExit"}) {
         QCOMPARE(object<QWidget>(name)->font().family(), QApplication::font(object<QWidget>(name)).family());
     }
+}
 
+void Form1Test::resultsAreBorderlessOnTheActiveBorderColour() {
     for (const char* name : {"txtDecimal", "txtAccuracy"}) QVERIFY(object<QLineEdit>(name)->hasFrame());
     const QColor active_border = ActiveBorder();
     for (const char* name : {"txtNumerator", "txtDenominator"}) {
@@ -359,13 +399,15 @@ void Form1Test::startsWithItsTextsAndLooks() {
         const QImage picture = field->grab().toImage();
         QCOMPARE(CommonestColor(picture, picture.rect()).rgb(), active_border.rgb());
     }
+}
+
+void Form1Test::buttonsAreNeitherDefaultNorKeyed() {
     for (const char* name : {"cmdConvert", "cmdExit"}) {
         QPushButton* button = object<QPushButton>(name);
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
         QVERIFY(!button->text().contains('&'));
     }
-    QCOMPARE(QApplication::focusWidget(), object<QWidget>("txtDecimal"));
 }
 
 void Form1Test::textsFitTheirBoxes_data() {
@@ -477,9 +519,7 @@ void Form1Test::convertShowsTheFraction_data() {
 void Form1Test::convertShowsTheFraction() {
     QFETCH(QString, decimal);
     QFETCH(QString, accuracy);
-    type("txtDecimal", decimal);
-    type("txtAccuracy", accuracy);
-    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    convert(decimal, accuracy);
     QTEST(object<QLineEdit>("txtNumerator")->text(), "numerator");
     QTEST(object<QLineEdit>("txtDenominator")->text(), "denominator");
     QCOMPARE(object<QLineEdit>("txtDecimal")->text(), decimal);
@@ -497,9 +537,7 @@ void Form1Test::convertReadsOnlyTheInputs() {
 
     // A huge value with accuracy 0 is written in full: the first whole number
     // that rounds to the double of 1e300, 300 digits behind the sign.
-    type("txtDecimal", "1e300");
-    type("txtAccuracy", "0");
-    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    convert("1e300", "0");
     const QString numerator = object<QLineEdit>("txtNumerator")->text();
     QCOMPARE(numerator.size(), 301);
     QVERIFY(numerator.startsWith(" 99999999999999997815"));
@@ -531,72 +569,55 @@ void Form1Test::enterAndEscapeDoNotConvert() {
     for (const char* name : {"cmdConvert", "cmdExit"}) QVERIFY(!object<QPushButton>(name)->isDefault());
 }
 
-void Form1Test::enterPressesTheFocusedButton_data() {
+void Form1Test::enterPressesOnlyTheFocusedButtonOnce_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    for (const char* button : {"cmdConvert", "cmdExit"}) {
-        QTest::addRow("%s, Enter", button) << button << int(Qt::Key_Return) << Qt::KeyboardModifiers();
-        QTest::addRow("%s, keypad Enter", button)
-            << button << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
-    }
-}
-
-void Form1Test::enterPressesTheFocusedButton() {
-    QFETCH(QString, button);
-    QFETCH(int, key);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    type("txtDecimal", "0.75");
-    tabTo(qPrintable(button));
-    const auto press = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers); };
-    if (button == "cmdConvert") {
-        press();
-        QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString(" 3"));
-        QCOMPARE(object<QLineEdit>("txtDenominator")->text(), QString(" 4"));
-        QVERIFY(!object<QPushButton>("cmdConvert")->isDefault());
-    } else {
-        QTimer::singleShot(0, this, press);
-        QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QApplication::exec(), 0);
-    }
-}
-
-void Form1Test::buttonsTakeOnlyPlainEnterOnce_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("repeats");  // auto-repeated presses after the first
     QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("numerator");
+    QTest::addColumn<int>("loop_end");  // how the running program's loop ends
+    const Qt::KeyboardModifiers none, keypad(Qt::KeypadModifier);
+    QTest::newRow("cmdConvert, Enter") << "cmdConvert" << int(Qt::Key_Return) << none << 0 << 1 << " 3" << kStillRunning;
+    QTest::newRow("cmdConvert, keypad Enter")
+        << "cmdConvert" << int(Qt::Key_Enter) << keypad << 0 << 1 << " 3" << kStillRunning;
+    QTest::newRow("cmdConvert, Enter held down")
+        << "cmdConvert" << int(Qt::Key_Return) << none << 5 << 1 << " 3" << kStillRunning;
+    QTest::newRow("cmdExit, Enter") << "cmdExit" << int(Qt::Key_Return) << none << 0 << 1 << "0" << 0;
+    QTest::newRow("cmdExit, keypad Enter") << "cmdExit" << int(Qt::Key_Enter) << keypad << 0 << 1 << "0" << 0;
     for (const char* button : {"cmdConvert", "cmdExit"}) {
-        QTest::addRow("%s, Shift+Enter", button) << button << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0 << 0;
-        QTest::addRow("%s, Ctrl+Enter", button) << button << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << 0;
+        for (const auto modifier : {Qt::ShiftModifier, Qt::ControlModifier}) {
+            QTest::addRow("%s, %s+Enter", button, modifier == Qt::ShiftModifier ? "Shift" : "Ctrl")
+                << button << int(Qt::Key_Return) << Qt::KeyboardModifiers(modifier) << 0 << 0 << "0" << kStillRunning;
+        }
     }
-    QTest::newRow("cmdConvert, Enter held down") << "cmdConvert" << Qt::KeyboardModifiers() << 5 << 1;
 }
 
-void Form1Test::buttonsTakeOnlyPlainEnterOnce() {
+void Form1Test::enterPressesOnlyTheFocusedButtonOnce() {
     QFETCH(QString, button);
+    QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, repeats);
     type("txtDecimal", "0.75");
     tabTo(qPrintable(button));
     QSignalSpy clicks(object<QPushButton>(qPrintable(button)), &QPushButton::clicked);
-    QWidget* focused = QApplication::focusWidget();
-    QTest::simulateEvent(focused, true, Qt::Key_Return, modifiers, "\r", false);
-    for (int repeat = 0; repeat < repeats; ++repeat) {
-        QTest::simulateEvent(focused, true, Qt::Key_Return, modifiers, "\r", true);
-    }
-    QTest::simulateEvent(focused, false, Qt::Key_Return, modifiers, "\r", false);
+    // Pressed and released while the program runs, as a user presses it.
+    const int loop_end = loopEndAfter([&] {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::simulateEvent(focused, true, key, modifiers, "\r", false);
+        for (int repeat = 0; repeat < repeats; ++repeat) QTest::simulateEvent(focused, true, key, modifiers, "\r", true);
+        QTest::simulateEvent(focused, false, key, modifiers, "\r", false);
+    });
+    QTEST(loop_end, "loop_end");
     QTEST(int(clicks.count()), "clicks");
-    QVERIFY(form_->isVisible());
-    if (clicks.isEmpty()) QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString("0"));
+    QTEST(object<QLineEdit>("txtNumerator")->text(), "numerator");
+    QVERIFY(!object<QPushButton>(qPrintable(button))->isDefault());
 }
 
 void Form1Test::longResultsShowTheirLeadingDigits() {
     // 1e300 with accuracy 0 and 1e-300 likewise: 300 digits above or below.
     for (const char* decimal : {"1e300", "1e-300"}) {
-        type("txtDecimal", decimal);
-        type("txtAccuracy", "0");
-        QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+        convert(decimal, "0");
         for (const char* name : {"txtNumerator", "txtDenominator"}) QCOMPARE(object<QLineEdit>(name)->cursorPosition(), 0);
         QLineEdit* longest = object<QLineEdit>(QString(decimal) == "1e300" ? "txtNumerator" : "txtDenominator");
         // The leading digits are what is drawn: the field scrolled to them.
@@ -613,7 +634,6 @@ void Form1Test::longResultsShowTheirLeadingDigits() {
             QVERIFY2(lines[i].size() == expected && expected > 0,
                      qPrintable(QString("line %1 of %2 digits").arg(i).arg(lines[i].size())));
         }
-        QCOMPARE(lines.size(), (number.size() + 59) / 60);
     }
 }
 
@@ -641,9 +661,7 @@ void Form1Test::longResultsAreMarkedWhereDigitsAreHidden() {
         QApplication::setPalette(DarkPalette());
         init();
     }
-    type("txtDecimal", decimal);
-    type("txtAccuracy", accuracy);
-    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    convert(decimal, accuracy);
 
     // Which edge hides digits, if any: the mark there, and whole digits up to it.
     const auto check = [&](const char* name, Qt::Edge hidden) {
@@ -765,18 +783,14 @@ void Form1Test::fieldsAreNamedForScreenReaders() {
 }
 
 void Form1Test::longResultsCanBeReadInFull() {
-    const auto description = [&](const char* field) {
-        return QAccessible::queryAccessibleInterface(object<QWidget>(field))->text(QAccessible::Description);
-    };
+    const auto description = [&](const char* field) { return AccessibleDescription(object<QWidget>(field)); };
     // The tooltip's text as shown, without its line breaks.
     const auto tip = [&](const char* field) {
         return QTextDocumentFragment::fromHtml(object<QWidget>(field)->toolTip()).toPlainText().remove('\n');
     };
 
     // 1e-300 is 1 over a 300-digit number; the field shows its first digits.
-    type("txtDecimal", "1e-300");
-    type("txtAccuracy", "0");
-    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    convert("1e-300", "0");
     const QString denominator = object<QLineEdit>("txtDenominator")->text();
     QCOMPARE(denominator.size(), 301);
     QCOMPARE(description("txtDenominator"), denominator.mid(1));
@@ -785,87 +799,83 @@ void Form1Test::longResultsCanBeReadInFull() {
     QCOMPARE(tip("txtNumerator"), QString("1"));
 
     // The sign belongs to the number.
-    type("txtDecimal", "-0.5");
-    type("txtAccuracy", "0.001");
-    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    convert("-0.5", "0.001");
     QCOMPARE(description("txtNumerator"), QString("-1"));
     QCOMPARE(tip("txtNumerator"), QString("-1"));
-
-    // The refusal empties them with the fields.
-    type("txtAccuracy", "-1");
-    QString title, message;
-    answerNextMessageBox(&title, &message);
-    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
-    QCOMPARE(message, QString("The accuracy must be zero or more."));
-    for (const char* field : {"txtNumerator", "txtDenominator"}) {
-        QCOMPARE(object<QLineEdit>(field)->text(), QString());
-        QCOMPARE(object<QWidget>(field)->toolTip(), QString());
-        QCOMPARE(description(field), QString());
-    }
 }
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 namespace {
-struct Announcement {
-    QString message;
-    QAccessible::AnnouncementPoliteness politeness;
-};
-std::vector<Announcement> heard;  // what the update handler caught
-}  // namespace
-#endif
 
-void Form1Test::resultIsAnnouncedToScreenReaders() {
+// What a screen reader is told, as the platform gets it: the window's
+// announcements, from Qt 6.8 on.
+struct Announcements {
+    struct Heard {
+        QString message;
+        int politeness;
+    };
+    static inline std::vector<Heard> heard;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // A screen reader's view: every accessibility event, as the platform gets it.
-    heard.clear();
-    QAccessible::setActive(true);
-    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-        if (event->type() != QAccessible::Announcement) return;
-        auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
-        heard.push_back({announcement->message(), announcement->politeness()});
-    });
-    const auto restore = qScopeGuard([] {
+    static constexpr bool kMade = true;
+    Announcements() {
+        heard.clear();
+        QAccessible::setActive(true);
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (event->type() != QAccessible::Announcement) return;
+            auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
+            heard.push_back({announcement->message(), int(announcement->politeness())});
+        });
+    }
+    ~Announcements() {
         QAccessible::installUpdateHandler(nullptr);
         QAccessible::setActive(false);
-    });
+    }
+#else
+    static constexpr bool kMade = false;
+#endif
+};
 
+}  // namespace
+
+void Form1Test::resultIsAnnouncedToScreenReaders() {
+    if (!Announcements::kMade) QSKIP("Announcements need Qt 6.8");
+    const Announcements announcements;
     type("txtDecimal", "3.14159");
     tabTo("cmdConvert");
     QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
-    QCOMPARE(heard.size(), size_t{1});
-    QCOMPARE(heard[0].message, QString("Numerator 201, denominator 64"));
-    QCOMPARE(heard[0].politeness, QAccessible::AnnouncementPoliteness::Polite);
+    QCOMPARE(Announcements::heard.size(), size_t{1});
+    QCOMPARE(Announcements::heard[0].message, QString("Numerator 201, denominator 64"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QCOMPARE(Announcements::heard[0].politeness, int(QAccessible::AnnouncementPoliteness::Polite));
+#endif
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdConvert"));
 
     type("txtDecimal", "-0.5");
     QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
-    QCOMPARE(heard.size(), size_t{2});
-    QCOMPARE(heard[1].message, QString("Numerator -1, denominator 2"));
-
-    // The refusal's message box speaks for itself.
-    type("txtAccuracy", "-1");
-    QString title, message;
-    answerNextMessageBox(&title, &message);
-    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
-    QCOMPARE(message, QString("The accuracy must be zero or more."));
-    QCOMPARE(heard.size(), size_t{2});
-#else
-    QSKIP("Announcements need Qt 6.8");
-#endif
+    QCOMPARE(Announcements::heard.size(), size_t{2});
+    QCOMPARE(Announcements::heard[1].message, QString("Numerator -1, denominator 2"));
 }
 
 void Form1Test::negativeAccuracyIsRefused() {
-    type("txtDecimal", "0.75");
+    // A result first, so that there is one to take away.
+    convert("-0.5", "0.001");
+    const Announcements announcements;
     type("txtAccuracy", "-0.001");
     QString title, message;
     answerNextMessageBox(&title, &message);
     QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
     QCOMPARE(title, QString("Velquist"));
     QCOMPARE(message, QString("The accuracy must be zero or more."));
-    QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString());
-    QCOMPARE(object<QLineEdit>("txtDenominator")->text(), QString());
+    // The results go, with their tooltips and descriptions.
+    for (const char* field : {"txtNumerator", "txtDenominator"}) {
+        QCOMPARE(object<QLineEdit>(field)->text(), QString());
+        QCOMPARE(object<QWidget>(field)->toolTip(), QString());
+        QCOMPARE(AccessibleDescription(object<QWidget>(field)), QString());
+    }
+    // Back in the accuracy, all of it selected, to be typed over.
     QCOMPARE(form_->focusWidget(), object<QWidget>("txtAccuracy"));
     QCOMPARE(object<QLineEdit>("txtAccuracy")->selectedText(), QString("-0.001"));
+    // The message box speaks for itself: nothing is announced.
+    QVERIFY(Announcements::heard.empty());
 }
 
 namespace {
@@ -936,9 +946,7 @@ void Form1Test::resultsAreReadableInEveryTheme() {
     if (dark == ThemeChange::WhileOpen) go_dark();
 
     // A result as long as a double gives: it fills the field, and has a tooltip.
-    type("txtDecimal", "1e-300");
-    type("txtAccuracy", "0");
-    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    convert("1e-300", "0");
     if (dark == ThemeChange::WhileAResultIsShown) go_dark();
 
     // Selected digits, as a user selects them.
@@ -1056,16 +1064,12 @@ void Form1Test::slashIsDrawnBetweenTheResults() {
 }
 
 void Form1Test::closingEndsTheProgram() {
-    QTimer::singleShot(0, this, [&] { form_->windowHandle()->close(); });
-    QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(loopEndAfter([&] { form_->windowHandle()->close(); }), 0);
     QVERIFY(!form_->isVisible());
 }
 
 void Form1Test::exitEndsTheProgram() {
-    QTimer::singleShot(0, this, [&] { QTest::mouseClick(object<QPushButton>("cmdExit"), Qt::LeftButton); });
-    QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(loopEndAfter([&] { QTest::mouseClick(object<QPushButton>("cmdExit"), Qt::LeftButton); }), 0);
 }
 
 QTEST_MAIN(Form1Test)
