@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for building Morvane:
 #   ./build.sh run      build and start the program
-#   ./build.sh test     build and run every test; with CI=true, the hardening too
+#   ./build.sh test     build and run every test; with CI=true, the hardening
+#                       and the reproducibility check of the downloads too
 #   ./build.sh harden   sanitizer build, fuzzers and the Windows stage
 #   ./build.sh windows  Morvane for Windows: build, tests under Wine, zip and installer
 #   ./build.sh bench    build and run the benchmarks
@@ -24,8 +25,8 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && git rev-parse --verify -q HEAD >/dev/null 
     export SOURCE_DATE_EPOCH
 fi
 
-# The Release build in build/, with Debian's own build flags where dpkg
-# gives them (hardening included, as Debian builds its packages); the
+# The Release build in build/, with Debian's build flags around CMake's
+# Release optimisation where dpkg gives them (hardening included); the
 # arguments name more packages to install.
 ordinary_build() {
     scripts/install-deps.sh "$@"
@@ -96,6 +97,9 @@ windows_build() {
     # Boost is header-only: give the cross compiler Debian's headers alone.
     mkdir -p build-windows/host-boost
     ln -sfn /usr/include/boost build-windows/host-boost/boost
+    # The packages name Qt's plugin targets (the windows platform, the style),
+    # which Qt defines only with QT_SKIP_AUTO_PLUGIN_INCLUSION off; a Qt built
+    # from its own source has it on by default.
     cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DMORVANE_WINDOWS_QT="$qt_cache/windows" \
         -DQT_HOST_PATH="$qt_cache/host" -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \

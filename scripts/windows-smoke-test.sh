@@ -6,8 +6,11 @@
 #   current user: its files, the Start-menu shortcut started as a user starts
 #   it, the Apps entry, an upgrade in place, /D= choosing the folder, and an
 #   uninstall that leaves nothing behind;
+# - what every copy holds: the program, its libraries and plugins, and
+#   their licences;
 # - what Windows reads of the installer and its uninstaller (version
-#   records), and with MORVANE_SIGN_CERT set, their signatures and Morvane's.
+#   records), and with MORVANE_SIGN_CERT or MORVANE_SIGN_PKCS12 set, their
+#   signatures and Morvane's.
 # Each start converts 0.75 with the accuracy 0.001 by keyboard, reads the
 # result back through the clipboard, and ends the program with Exit.
 # Needs an X display (run it under xvfb-run).
@@ -72,17 +75,44 @@ run_program() {
     log "$what: window up, 0.75 gave '$numerator' / '$denominator', Exit ended it with status 0"
 }
 
-# A signed file must verify against the given certificate.
+# The certificate the downloads were signed with, if any: the one given, or
+# the one inside the given PKCS#12 file.
+signing_cert=${MORVANE_SIGN_CERT:-}
+if [[ -z $signing_cert && -n ${MORVANE_SIGN_PKCS12:-} ]]; then
+    signing_cert="$scratch/signing-cert.pem"
+    # The password reaches openssl through its environment, never its command line.
+    MORVANE_SIGN_PASSWORD=${MORVANE_SIGN_PASSWORD:-} openssl pkcs12 -in "$MORVANE_SIGN_PKCS12" -nokeys -clcerts \
+        -passin env:MORVANE_SIGN_PASSWORD -out "$signing_cert" 2>"$scratch/pkcs12.log" ||
+        { cat "$scratch/pkcs12.log" >&2; fail "no certificate read from $MORVANE_SIGN_PKCS12"; }
+fi
+
+# A signed file must verify against that certificate.
 check_signature() {
-    [[ -n ${MORVANE_SIGN_CERT:-} ]] || return 0
-    osslsigncode verify -CAfile "$MORVANE_SIGN_CERT" -in "$1" >"$scratch/verify.log" 2>&1 ||
-        { cat "$scratch/verify.log" >&2; fail "$(basename "$1") is not signed by $MORVANE_SIGN_CERT"; }
+    [[ -n $signing_cert ]] || return 0
+    osslsigncode verify -CAfile "$signing_cert" -in "$1" >"$scratch/verify.log" 2>&1 ||
+        { cat "$scratch/verify.log" >&2; fail "$(basename "$1") is not signed by ${MORVANE_SIGN_CERT:-$MORVANE_SIGN_PKCS12}"; }
     log "$(basename "$1"): $(grep -m 1 -E '^Signature verification' "$scratch/verify.log")"
+}
+
+# What every copy of Morvane must hold: the program, what it loads, and the
+# licences of all of it.
+shipped=(
+    Morvane.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll styles/qmodernwindowsstyle.dll
+    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
+    LICENSE.txt licenses/Qt/LGPL-3.0-only.txt licenses/Qt/GPL-3.0-only.txt licenses/Qt/debian-copyright.txt
+    licenses/Qt/SOURCE.txt licenses/MinGW-w64/gcc-mingw-w64-base.txt licenses/MinGW-w64/mingw-w64-common.txt
+)
+check_contents() {
+    local what=$1 folder=$2 file
+    for file in "${shipped[@]}"; do
+        [[ -s $folder/$file ]] || fail "$what lacks $file"
+    done
 }
 
 log "zip: unpacked into C:\\"
 cmake -E chdir "$drive_c" cmake -E tar xf "$zip"
-[[ -f $drive_c/Morvane/Morvane.exe ]] || fail "no Morvane/Morvane.exe in the zip"
+check_contents "the zip" "$drive_c/Morvane"
+log "zip: holds the program, its libraries and plugins, and their licences"
 check_signature "$drive_c/Morvane/Morvane.exe"
 run_program "the zip's Morvane.exe" "$wine" 'C:\Morvane\Morvane.exe'
 rm -rf "$drive_c/Morvane"
@@ -101,8 +131,8 @@ install() {
     "$wineserver" -w
     local installed
     installed=$(host_path "$folder")
-    [[ -f $installed/Morvane.exe && -f $installed/Uninstall.exe && -f $installed/Qt6Widgets.dll ]] ||
-        fail "$kind: nothing installed in $folder"
+    [[ -f $installed/Morvane.exe && -f $installed/Uninstall.exe ]] || fail "$kind: nothing installed in $folder"
+    check_contents "$kind: the install" "$installed"
     shortcut="$(host_path "$menu")/Programs/Morvane/Morvane.lnk"
     [[ -f $shortcut ]] || fail "$kind: no Start-menu shortcut in $menu"
 
