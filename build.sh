@@ -138,7 +138,7 @@ windows_stage() {
 
     windows_packages
     stage "Windows smoke test (fresh Wine prefix, no host drive)"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/windows-smoke-test.sh \
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/windows-smoke-test.sh build-windows/release-facts.sh \
         build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
 }
 

@@ -63,6 +63,9 @@ if(WIN32)
         endif()
     endforeach()
 
+    # What the smoke test checks the downloads against.
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/release-facts.sh.in ${PROJECT_BINARY_DIR}/release-facts.sh @ONLY)
+
     set(CPACK_GENERATOR ZIP NSIS)
     set(CPACK_PACKAGE_INSTALL_DIRECTORY Morvane)
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Morvane)
@@ -75,8 +78,8 @@ if(WIN32)
     # says of itself.
     list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/nsis)
     set(CPACK_MORVANE_VERSION_QUAD ${PROJECT_VERSION}.0)
-    set(CPACK_MORVANE_PUBLISHER "The Morvane developers")
-    set(CPACK_MORVANE_COPYRIGHT "Copyright (c) 2026 The Morvane developers")
+    set(CPACK_MORVANE_PUBLISHER "${MORVANE_PUBLISHER}")
+    set(CPACK_MORVANE_COPYRIGHT "${MORVANE_COPYRIGHT}")
     # NSIS gives the uninstaller the installer's record; its description is
     # then rewritten in place, so the two are of the same length.
     set(CPACK_MORVANE_INSTALLER_DESCRIPTION "Sets up Morvane")
@@ -94,11 +97,13 @@ else()
     # and the manual page compressed as policy asks (gzip -9, no timestamp).
     set(package_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
     set(compressed)
-    foreach(source changelog Morvane.1)
-        set(output ${PROJECT_BINARY_DIR}/${source}.gz)
+    configure_file(docs/Morvane.1.in ${PROJECT_BINARY_DIR}/Morvane.1 @ONLY)
+    foreach(source ${PROJECT_SOURCE_DIR}/docs/changelog ${PROJECT_BINARY_DIR}/Morvane.1)
+        cmake_path(GET source FILENAME name)
+        set(output ${PROJECT_BINARY_DIR}/${name}.gz)
         add_custom_command(OUTPUT ${output}
-            COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/${source} > ${output}
-            DEPENDS ${PROJECT_SOURCE_DIR}/docs/${source} VERBATIM)
+            COMMAND gzip -9nc ${source} > ${output}
+            DEPENDS ${source} VERBATIM)
         list(APPEND compressed ${output})
     endforeach()
     add_custom_target(compressed_docs ALL DEPENDS ${compressed})

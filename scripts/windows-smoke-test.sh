@@ -13,13 +13,16 @@
 #   signatures and Morvane's.
 # Each start converts 0.75 with the accuracy 0.001 by keyboard, reads the
 # result back through the clipboard, and ends the program with Exit.
-# Needs an X display (run it under xvfb-run).
-#   scripts/windows-smoke-test.sh Morvane-<version>-win64.zip Morvane-<version>-win64-setup.exe
+# Needs an X display (run it under xvfb-run). The release's facts come from
+# the build (release-facts.sh in the build folder).
+#   scripts/windows-smoke-test.sh <release-facts.sh> Morvane-<version>-win64.zip Morvane-<version>-win64-setup.exe
 set -euo pipefail
-zip=$(realpath "$1")
-installer=$(realpath "$2")
+. "$(realpath "$1")"
+zip=$(realpath "$2")
+installer=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 record_check="$here/../tests/windows/check_version_record.py"
+release_facts=("$release_version" "$release_version_text" "$release_copyright")
 
 . "$here/wine-prefix.sh"
 scratch=$(mktemp -d)
@@ -46,8 +49,8 @@ run_program() {
     "$@" &
     local pid=$!
     local window
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Velquist$' | head -n 1) ||
-        fail "no window \"Velquist\" from $what"
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$release_window_title\$" | head -n 1) ||
+        fail "no window \"$release_window_title\" from $what"
     xdotool windowfocus --sync "$window"
     sleep 0.5
     # The focus starts in the decimal field; Tab selects a field's text.
@@ -117,7 +120,7 @@ check_signature "$drive_c/Morvane/Morvane.exe"
 run_program "the zip's Morvane.exe" "$wine" 'C:\Morvane\Morvane.exe'
 rm -rf "$drive_c/Morvane"
 
-"/usr/bin/python3" "$record_check" installer "$installer" >"$scratch/record.log" ||
+"/usr/bin/python3" "$record_check" installer "$installer" "${release_facts[@]}" >"$scratch/record.log" ||
     { cat "$scratch/record.log"; fail "the installer's version record"; }
 log "installer: version record as expected"
 check_signature "$installer"
@@ -147,8 +150,8 @@ install() {
             { cat "$scratch/entry"; fail "$kind: the Apps entry lacks $name $type $value"; }
     done <<TABLE
 DisplayName|REG_SZ|Morvane
-DisplayVersion|REG_SZ|1.0.0
-Publisher|REG_SZ|The Morvane developers
+DisplayVersion|REG_SZ|$release_version
+Publisher|REG_SZ|$release_publisher
 DisplayIcon|REG_SZ|$folder\\Morvane.exe
 UninstallString|REG_SZ|"$folder\\Uninstall.exe"
 QuietUninstallString|REG_SZ|"$folder\\Uninstall.exe" /S
@@ -197,7 +200,7 @@ for entry in "${kinds[@]}"; do
     installed=$(host_path "$folder")
     check_signature "$installed/Morvane.exe"
     check_signature "$installed/Uninstall.exe"
-    "/usr/bin/python3" "$record_check" uninstaller "$installed/Uninstall.exe" >"$scratch/record.log" ||
+    "/usr/bin/python3" "$record_check" uninstaller "$installed/Uninstall.exe" "${release_facts[@]}" >"$scratch/record.log" ||
         { cat "$scratch/record.log"; fail "the uninstaller's version record"; }
     run_program "$kind, through the Start-menu shortcut" "$wine" start /wait /unix "$shortcut"
 

@@ -142,9 +142,9 @@ QPushButton* MakeButton(const QString& name, const QString& caption, const QRect
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
     setObjectName("Form1");
-    setWindowTitle("Velquist");
+    setWindowTitle(MORVANE_WINDOW_TITLE);
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    for (const int size : {MORVANE_ICON_SIZES}) {
         icon.addFile(QString(":/icons/morvane-%1.png").arg(size), QSize(size, size));
     }
     setWindowIcon(icon);

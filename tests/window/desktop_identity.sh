@@ -2,10 +2,11 @@
 # Starts the program as a desktop starts it and checks that its window is
 # known by its desktop entry: on Wayland (a headless weston) the app id is
 # the entry's id, on X11 (Xvfb) the WM_CLASS is the entry's StartupWMClass.
-#   desktop_identity.sh <program> <desktop entry>
+#   desktop_identity.sh <program> <desktop entry> <window title>
 set -eu
 program=$1
 entry=$2
+title=$3
 id=$(basename "$entry" .desktop)
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 scratch=$(mktemp -d)
@@ -42,8 +43,8 @@ await grep -q . "$scratch/display" || { cat "$scratch/xvfb.log"; exit 1; }
 export DISPLAY=":$(cat "$scratch/display")"
 QT_QPA_PLATFORM=xcb "$program" >"$scratch/x11.log" 2>&1 &
 pids="$pids $!"
-await xdotool search --onlyvisible --name '^Velquist$' || { cat "$scratch/x11.log"; exit 1; }
-window=$(xdotool search --onlyvisible --name '^Velquist$' | head -n 1)
+await xdotool search --onlyvisible --name "^$title\$" || { cat "$scratch/x11.log"; exit 1; }
+window=$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)
 class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"/\1/p')
 echo "X11 WM_CLASS class: $class (StartupWMClass $wm_class)"
 [ -n "$class" ] && [ "$class" = "$wm_class" ]

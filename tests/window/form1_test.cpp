@@ -333,7 +333,7 @@ void Form1Test::startsWithItsTextsAndFocus() {
     QCOMPARE(form_->windowTitle(), QString("Velquist"));
     QCOMPARE(form_->size(), QSize(402, 114));  // 6024 x 1704 twips
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    for (const int size : {MORVANE_ICON_SIZES}) {
         QVERIFY2(form_->windowIcon().availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
     }
     QCOMPARE(object<QLabel>("Label1")->text(), QString("Decimal Value"));
@@ -863,7 +863,7 @@ void Form1Test::negativeAccuracyIsRefused() {
     QString title, message;
     answerNextMessageBox(&title, &message);
     QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
-    QCOMPARE(title, QString("Velquist"));
+    QCOMPARE(title, form_->windowTitle());
     QCOMPARE(message, QString("The accuracy must be zero or more."));
     // The results go, with their tooltips and descriptions.
     for (const char* field : {"txtNumerator", "txtDenominator"}) {

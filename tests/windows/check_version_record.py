@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Checks what Windows reads of a Morvane program: its subsystem, version
-record, icons and, for Morvane.exe, its application manifest.
+record, icons and, for Morvane.exe, its application manifest, against the
+release's facts that the build gives.
 
     check_version_record.py program|installer|uninstaller <file.exe>
+        <version> <version text> <copyright> [<icon sizes, comma-separated>]
 """
 import struct
 import sys
@@ -10,45 +12,39 @@ import xml.etree.ElementTree as ElementTree
 
 import pefile
 
-COPYRIGHT = "Copyright (c) 2026 The Morvane developers"
-# What each kind of file states: Morvane.exe keeps its record's texts, the
-# installer and its uninstaller say what they are.
-EXPECTED = {
-    "program": {
-        "version": (0x00010000, 0),
-        "strings": {
-            "FileVersion": "1.00",
-            "ProductVersion": "1.00",
-            "ProductName": "Morvane",
-            "InternalName": "Morvane",
-            "Comments": "Converts decimal values to integer fractions.",
-            "FileDescription": "Morvane",
-            "OriginalFilename": "Morvane.exe",
-            "LegalCopyright": COPYRIGHT,
-        },
-        "icon sizes": {16, 32, 48, 256},
-    },
-    "installer": {
-        "version": (0x00010000, 0),
-        "strings": {
-            "ProductName": "Morvane",
-            "ProductVersion": "1.0.0",
-            "FileVersion": "1.0.0",
-            "FileDescription": "Sets up Morvane",
-            "LegalCopyright": COPYRIGHT,
-        },
-    },
-    "uninstaller": {
-        "version": (0x00010000, 0),
+
+def expected_facts(kind, version, version_text, copyright_text, icon_sizes):
+    """What each kind of file states: Morvane.exe keeps its record's texts,
+    the installer and its uninstaller say what they are."""
+    major, minor, patch = (int(part) for part in version.split("."))
+    numbers = (major << 16 | minor, patch << 16)
+    if kind == "program":
+        return {
+            "version": numbers,
+            "strings": {
+                "FileVersion": version_text,
+                "ProductVersion": version_text,
+                "ProductName": "Morvane",
+                "InternalName": "Morvane",
+                "Comments": "Converts decimal values to integer fractions.",
+                "FileDescription": "Morvane",
+                "OriginalFilename": "Morvane.exe",
+                "LegalCopyright": copyright_text,
+            },
+            "icon sizes": icon_sizes,
+        }
+    return {
+        "version": numbers,
         "strings": {
             "ProductName": "Morvane",
-            "ProductVersion": "1.0.0",
-            "FileVersion": "1.0.0",
-            "FileDescription": "Removes Morvane",
-            "LegalCopyright": COPYRIGHT,
+            "ProductVersion": version,
+            "FileVersion": version,
+            "FileDescription": "Sets up Morvane" if kind == "installer" else "Removes Morvane",
+            "LegalCopyright": copyright_text,
         },
-    },
-}
+    }
+
+
 WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
@@ -100,9 +96,10 @@ def manifest_facts(pe):
     return levels, systems, 1
 
 
-def main(kind, path):
+def main(kind, path, version, version_text, copyright_text, icon_sizes=""):
     pe = pefile.PE(path)
-    expected = EXPECTED[kind]
+    expected = expected_facts(kind, version, version_text, copyright_text,
+                              {int(size) for size in icon_sizes.split(",") if size})
     failures = []
 
     def expect(what, actual, wanted):
@@ -140,4 +137,4 @@ def main(kind, path):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(*sys.argv[1:]))
