@@ -73,7 +73,6 @@ QLineEdit* MakeField(const QString& name, const QString& text, const QRect& geom
     field->setObjectName(name);
     field->setGeometry(geometry);
     field->setAlignment(alignment | Qt::AlignVCenter);
-    field->setPalette(WithReadableSelection(field->palette(), parent->palette()));
     return field;
 }
 
@@ -177,6 +176,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setTabOrder(txtDenominator, cmdConvert);
     setTabOrder(cmdConvert, cmdExit);
     txtDecimal->setFocus();
+    followTheme();
     fitDesktopFonts();
 
     connect(cmdConvert, &QPushButton::clicked, this, &Form1::cmdConvert_Click);
@@ -188,13 +188,18 @@ void Form1::fitDesktopFonts() {
     for (QPushButton* button : {cmdConvert, cmdExit}) FitDesktopFont(button);
 }
 
+// The colours the theme leaves unreadable, taken afresh from it.
+void Form1::followTheme() {
+    for (QLineEdit* field : {txtDecimal, txtAccuracy}) {
+        field->setPalette(WithReadableSelection(field->palette(), palette()));
+    }
+    for (ResultField* field : {txtNumerator, txtDenominator}) field->followTheme(palette());
+}
+
 void Form1::changeEvent(QEvent* event) {
     // A new theme, or a new desktop font, reaches the window before its fields.
     if (event->type() == QEvent::PaletteChange) {
-        for (QLineEdit* field : {txtDecimal, txtAccuracy}) {
-            field->setPalette(WithReadableSelection(field->palette(), palette()));
-        }
-        for (ResultField* field : {txtNumerator, txtDenominator}) field->followTheme(palette());
+        followTheme();
     } else if (event->type() == QEvent::FontChange) {
         fitDesktopFonts();
     }

@@ -24,6 +24,7 @@ protected:
 private:
     void cmdConvert_Click();
     void cmdExit_Click();
+    void followTheme();
     void fitDesktopFonts();
     void refuseMaximised(Qt::WindowState state);
 

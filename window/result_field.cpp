@@ -63,10 +63,7 @@ QString ResultToolTip(const QString& number, const QWidget* field) {
 
 }  // namespace
 
-ResultField::ResultField(QWidget* parent) : QLineEdit(parent) {
-    setFrame(false);
-    followTheme(parent->palette());
-}
+ResultField::ResultField(QWidget* parent) : QLineEdit(parent) { setFrame(false); }
 
 void ResultField::showResult(const QString& text) {
     setText(text);

@@ -34,11 +34,17 @@
 namespace {
 
 // The colour most of an area's pixels have: the background behind text.
-QColor CommonestColor(const QImage& picture, const QRect& area) {
+// Only the pixels that pass a test count, where one is given; no colour
+// where none does.
+QColor CommonestColor(const QImage& picture, const QRect& area,
+                      const std::function<bool(QPoint)>& counts_pixel = nullptr) {
     std::map<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) ++counts[picture.pixel(x, y) | 0xff000000u];
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!counts_pixel || counts_pixel(QPoint(x, y))) ++counts[picture.pixel(x, y) | 0xff000000u];
+        }
     }
+    if (counts.empty()) return QColor();
     return QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
                                return a.second < b.second;
                            })->first);
@@ -116,15 +122,7 @@ std::vector<QRect> InkRuns(const QImage& picture, QRect line, const QLineEdit* f
     // A selection may be drawn a little shorter than the line: its rows only.
     if (!selection.isEmpty()) line = QRect(line.left(), selection.top(), line.width(), selection.height());
     // The field's own colour: most of what lies outside the selection.
-    std::map<QRgb, int> counts;
-    for (int y = line.top(); y <= line.bottom(); ++y) {
-        for (int x = line.left(); x <= line.right(); ++x) {
-            if (!selection.contains(x, y)) ++counts[picture.pixel(x, y) | 0xff000000u];
-        }
-    }
-    const QColor background = counts.empty() ? QColor() : QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-        return a.second < b.second;
-    })->first);
+    const QColor background = CommonestColor(picture, line, [&](QPoint at) { return !selection.contains(at); });
     std::vector<QRect> runs;
     QRect run;
     for (int x = line.left(); x <= line.right(); ++x) {
