@@ -9,25 +9,7 @@ entry=$2
 title=$3
 id=$(basename "$entry" .desktop)
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
-scratch=$(mktemp -d)
-pids=
-trap 'for pid in $pids; do kill "$pid" 2>/dev/null || true; done; rm -rf "$scratch"' EXIT
-
-# Waits up to ten seconds for a command to succeed.
-await() {
-    tries=100
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
-mkdir -m 700 "$scratch/runtime"
-XDG_RUNTIME_DIR="$scratch/runtime" weston --backend=headless-backend.so --socket=morvane-test \
-    --idle-time=0 >"$scratch/weston.log" 2>&1 &
-pids="$pids $!"
-await test -S "$scratch/runtime/morvane-test" || { cat "$scratch/weston.log"; exit 1; }
+. "$(dirname "$0")/headless_weston.sh"
 XDG_RUNTIME_DIR="$scratch/runtime" WAYLAND_DISPLAY=morvane-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
     "$program" >"$scratch/wayland.log" 2>&1 &
 pids="$pids $!"

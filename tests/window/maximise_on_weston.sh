@@ -6,20 +6,7 @@
 #   maximise_on_weston.sh <form1_tests>
 set -eu
 tests=$1
-scratch=$(mktemp -d)
-pids=
-trap 'for pid in $pids; do kill "$pid" 2>/dev/null || true; done; rm -rf "$scratch"' EXIT
-
-mkdir -m 700 "$scratch/runtime"
-XDG_RUNTIME_DIR="$scratch/runtime" weston --backend=headless-backend.so --socket=morvane-test \
-    --idle-time=0 >"$scratch/weston.log" 2>&1 &
-pids="$pids $!"
-tries=100
-until [ -S "$scratch/runtime/morvane-test" ]; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || { cat "$scratch/weston.log"; exit 1; }
-    sleep 0.1
-done
+. "$(dirname "$0")/headless_weston.sh"
 
 status=0
 XDG_RUNTIME_DIR="$scratch/runtime" WAYLAND_DISPLAY=morvane-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
