@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Gives the uninstaller that NSIS writes a version record of its own.
 
-NSIS copies the installer's record into the uninstaller, so its description
-is rewritten in place (the two descriptions are of the same length), and the
-checksum that NSIS verifies at start is made anew: a CRC-32 of the file from
-byte 512 up to where the checksum is stored, at the end of the data that
-follows the NSIS header. Run before the uninstaller is signed.
+NSIS copies the installer's record into the uninstaller, so its texts are
+rewritten in place: the description (the two are of the same length) and
+the original file name (a shorter one is padded with NULs, which readers of
+the record end the text at). The checksum that NSIS verifies at start is
+then made anew: a CRC-32 of the file from byte 512 up to where the checksum
+is stored, at the end of the data that follows the NSIS header. Run before
+the uninstaller is signed.
 
-    uninstaller-record.py <Uninstall.exe> <installer's description> <uninstaller's description>
+    uninstaller-record.py <Uninstall.exe> <installer's text>=<uninstaller's text>...
 """
 import struct
 import sys
@@ -25,18 +27,21 @@ def crc_position(data):
     sys.exit("uninstaller-record: no NSIS header found")
 
 
-def main(path, installer, uninstaller):
-    if len(installer) != len(uninstaller):
-        sys.exit("uninstaller-record: the descriptions must be of the same length")
+def main(path, *replacements):
     data = bytearray(open(path, "rb").read())
-    old, new = installer.encode("utf-16-le"), uninstaller.encode("utf-16-le")
-    at = data.find(old)
-    if at < 0 or data.find(old, at + 1) >= 0:
-        sys.exit(f"uninstaller-record: {installer!r} is not in {path} exactly once")
     crc_at = crc_position(data)
     if struct.unpack_from("<I", data, crc_at)[0] != zlib.crc32(data[512:crc_at]):
         sys.exit("uninstaller-record: the checksum is not where NSIS keeps it")
-    data[at : at + len(old)] = new
+    for replacement in replacements:
+        installer, uninstaller = replacement.split("=", 1)
+        if len(uninstaller) > len(installer):
+            sys.exit(f"uninstaller-record: {uninstaller!r} is longer than {installer!r}")
+        old = installer.encode("utf-16-le")
+        new = uninstaller.encode("utf-16-le").ljust(len(old), b"\0")
+        at = data.find(old)
+        if at < 0 or data.find(old, at + 1) >= 0:
+            sys.exit(f"uninstaller-record: {installer!r} is not in {path} exactly once")
+        data[at : at + len(old)] = new
     struct.pack_into("<I", data, crc_at, zlib.crc32(data[512:crc_at]))
     open(path, "wb").write(data)
 

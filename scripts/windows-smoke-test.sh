@@ -4,13 +4,16 @@
 # - the zip, unpacked, and Morvane started from its folder;
 # - the installer, silently, once for everyone and once just for the
 #   current user: its files, the Start-menu shortcut started as a user starts
-#   it, the Apps entry, an upgrade in place, /D= choosing the folder, and an
-#   uninstall that leaves nothing behind;
+#   it, the Apps entry, the other kind refused over it, an upgrade refused
+#   while Morvane runs and done in place once it is closed, and the Apps
+#   entry's quiet uninstall, run from a batch file as a deployment script
+#   runs it, which must have removed everything when it returns;
+# - /D= choosing the folder, and a /D= folder that cannot be made failing;
 # - what every copy holds: the program, its libraries and plugins, and
 #   their licences;
 # - what Windows reads of the installer and its uninstaller (version
-#   records), and with MORVANE_SIGN_CERT or MORVANE_SIGN_PKCS12 set, their
-#   signatures and Morvane's.
+#   records and manifests), and with MORVANE_SIGN_CERT or
+#   MORVANE_SIGN_PKCS12 set, the signatures of every program and library.
 # Each start converts 0.75 with the accuracy 0.001 by keyboard, reads the
 # result back through the clipboard, and ends the program with Exit.
 # Needs an X display (run it under xvfb-run). The release's facts come from
@@ -22,7 +25,7 @@ zip=$(realpath "$2")
 installer=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 record_check="$here/../tests/windows/check_version_record.py"
-release_facts=("$release_version" "$release_version_text" "$release_copyright")
+release_facts=("$release_version" "$release_version_text" "$release_publisher" "$release_copyright")
 
 . "$here/wine-prefix.sh"
 scratch=$(mktemp -d)
@@ -93,8 +96,17 @@ fi
 check_signature() {
     [[ -n $signing_cert ]] || return 0
     osslsigncode verify -CAfile "$signing_cert" -in "$1" >"$scratch/verify.log" 2>&1 ||
-        { cat "$scratch/verify.log" >&2; fail "$(basename "$1") is not signed by ${MORVANE_SIGN_CERT:-$MORVANE_SIGN_PKCS12}"; }
-    log "$(basename "$1"): $(grep -m 1 -E '^Signature verification' "$scratch/verify.log")"
+        { cat "$scratch/verify.log" >&2; fail "$1 is not signed by ${MORVANE_SIGN_CERT:-$MORVANE_SIGN_PKCS12}"; }
+}
+# Every program and library in a folder.
+check_signatures() {
+    [[ -n $signing_cert ]] || return 0
+    local what=$1 folder=$2 file count=0
+    while IFS= read -r -d '' file; do
+        check_signature "$file"
+        count=$((count + 1))
+    done < <(find "$folder" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+    log "$what: all $count programs and libraries signed, $(grep -m 1 -E '^Signature verification' "$scratch/verify.log")"
 }
 
 # What every copy of Morvane must hold: the program, what it loads, and the
@@ -116,7 +128,7 @@ log "zip: unpacked into C:\\"
 cmake -E chdir "$drive_c" cmake -E tar xf "$zip"
 check_contents "the zip" "$drive_c/Morvane"
 log "zip: holds the program, its libraries and plugins, and their licences"
-check_signature "$drive_c/Morvane/Morvane.exe"
+check_signatures "the zip" "$drive_c/Morvane"
 run_program "the zip's Morvane.exe" "$wine" 'C:\Morvane\Morvane.exe'
 rm -rf "$drive_c/Morvane"
 
@@ -124,14 +136,26 @@ rm -rf "$drive_c/Morvane"
     { cat "$scratch/record.log"; fail "the installer's version record"; }
 log "installer: version record as expected"
 check_signature "$installer"
+log "installer: $(grep -m 1 -E '^Signature verification' "$scratch/verify.log" || echo unsigned)"
 cp "$installer" "$drive_c/setup.exe"
+
+# Runs the installer with the given switches and checks its exit code;
+# waits for every Windows program to end unless told not to.
+setup_exits() {
+    local what=$1 wanted=$2; shift 2
+    local status=0
+    "$wine" 'C:\setup.exe' "$@" || status=$?
+    [[ ${no_wait:-} == 1 ]] || "$wineserver" -w
+    [[ $status -eq $wanted ]] || fail "$what: the installer exited with $status, not $wanted"
+}
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
+has_entry() { "$wine" reg query "$1\\$uninstall_key" >/dev/null 2>&1; }
 
 # Installs silently with the given switches and checks what it leaves: the
 # files, the Apps entry and the shortcut.
 install() {
     local kind=$1 folder=$2 root=$3 menu=$4; shift 4
-    "$wine" 'C:\setup.exe' /S "$@"
-    "$wineserver" -w
+    setup_exits "$kind" 0 /S "$@"
     local installed
     installed=$(host_path "$folder")
     [[ -f $installed/Morvane.exe && -f $installed/Uninstall.exe ]] || fail "$kind: nothing installed in $folder"
@@ -139,7 +163,7 @@ install() {
     shortcut="$(host_path "$menu")/Programs/Morvane/Morvane.lnk"
     [[ -f $shortcut ]] || fail "$kind: no Start-menu shortcut in $menu"
 
-    local key="$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvane"
+    local key="$root\\$uninstall_key"
     # reg writes to a pipe in the console's code page.
     "$wine" reg query "$key" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$scratch/entry"
     local size_kb
@@ -154,7 +178,6 @@ DisplayVersion|REG_SZ|$release_version
 Publisher|REG_SZ|$release_publisher
 DisplayIcon|REG_SZ|$folder\\Morvane.exe
 UninstallString|REG_SZ|"$folder\\Uninstall.exe"
-QuietUninstallString|REG_SZ|"$folder\\Uninstall.exe" /S
 InstallLocation|REG_SZ|$folder
 NoModify|REG_DWORD|0x1
 NoRepair|REG_DWORD|0x1
@@ -166,52 +189,86 @@ TABLE
     log "$kind: installed in $folder, Apps entry in $root complete (EstimatedSize $((estimated)) KB)"
 }
 
-# Removes an install by its Apps entry's QuietUninstallString, and checks
-# that no file, shortcut or key is left.
+# Removes an install by its Apps entry's QuietUninstallString, run from a
+# batch file, and checks that the moment it returns, with exit code 0, no
+# file, shortcut or key is left, nor the copy it ran from %TEMP%.
 uninstall() {
     local kind=$1 folder=$2 root=$3 menu=$4
-    local quiet program
+    local quiet
     quiet=$(sed -n 's/^    QuietUninstallString    REG_SZ    //p' "$scratch/entry")
-    program=${quiet%\" /S}
-    program=${program#\"}
-    [[ $quiet == "\"$program\" /S" ]] || fail "$kind: QuietUninstallString $quiet"
-    "$wine" "$program" /S
-    "$wineserver" -w
-    [[ ! -e $(host_path "$folder") ]] || fail "$kind: $folder is still there"
-    [[ ! -e "$(host_path "$menu")/Programs/Morvane" ]] || fail "$kind: the shortcut's folder is still there"
+    [[ -n $quiet ]] || fail "$kind: no QuietUninstallString"
+    printf '@echo off\r\n%s\r\nexit /b %%errorlevel%%\r\n' "$quiet" | iconv -f UTF-8 -t CP437 >"$drive_c/uninstall.bat"
+    local started status=0
+    started=$(date +%s%N)
+    "$wine" cmd /c 'C:\uninstall.bat' || status=$?
+    local took=$(( ($(date +%s%N) - started) / 1000000 ))
+    [[ $status -eq 0 ]] || fail "$kind: the quiet uninstall exited with $status"
+    local left=()
+    [[ ! -e $(host_path "$folder") ]] || left+=("$folder: $(ls "$(host_path "$folder")" | tr '\n' ' ')")
+    [[ ! -e "$(host_path "$menu")/Programs/Morvane" ]] || left+=("the shortcut's folder")
+    local temp
+    temp=$(host_path "$(windows_env TEMP)")
+    left+=($(cd "$temp" && ls -d Morvane-uninstall.exe '~nsu'*.tmp 2>/dev/null || true))
     local key
-    for key in 'Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane' 'Software\Morvane'; do
-        if "$wine" reg query "$root\\$key" >/dev/null 2>&1; then fail "$kind: $root\\$key is still there"; fi
+    for key in "$uninstall_key" 'Software\Morvane'; do
+        if "$wine" reg query "$root\\$key" >/dev/null 2>&1; then left+=("$root\\$key"); fi
     done
-    log "$kind: uninstalled, no file, shortcut or key left"
+    (( ${#left[@]} == 0 )) || fail "$kind: left when the quiet uninstall returned: ${left[*]}"
+    "$wineserver" -w
+    log "$kind: quiet uninstall returned 0 after $took ms, no file, shortcut, key or copy in %TEMP% left"
 }
 
 local_programs="$(windows_env LOCALAPPDATA)\\Programs\\Morvane"
 kinds=(
-    # kind|switches|folder|registry|Start menu
-    "for everyone, /S alone||C:\\Program Files\\Morvane|HKLM|$(windows_env ProgramData)\\Microsoft\\Windows\\Start Menu"
-    "just for me|/CurrentUser|$local_programs|HKCU|$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu"
+    # kind|switches|folder|registry|Start menu|the other kind's switch|its registry
+    "for everyone, /S alone||C:\\Program Files\\Morvane|HKLM|$(windows_env ProgramData)\\Microsoft\\Windows\\Start Menu|/CurrentUser|HKCU"
+    "just for me|/CurrentUser|$local_programs|HKCU|$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu|/AllUsers|HKLM"
 )
 for entry in "${kinds[@]}"; do
-    IFS='|' read -r kind switches folder root menu <<<"$entry"
+    IFS='|' read -r kind switches folder root menu other other_root <<<"$entry"
     log "installer: $kind"
     # shellcheck disable=SC2086
     install "$kind" "$folder" "$root" "$menu" $switches
     installed=$(host_path "$folder")
-    check_signature "$installed/Morvane.exe"
-    check_signature "$installed/Uninstall.exe"
+    check_signatures "$kind: the install" "$installed"
     "/usr/bin/python3" "$record_check" uninstaller "$installed/Uninstall.exe" "${release_facts[@]}" >"$scratch/record.log" ||
         { cat "$scratch/record.log"; fail "the uninstaller's version record"; }
     run_program "$kind, through the Start-menu shortcut" "$wine" start /wait /unix "$shortcut"
 
-    # Installed again: the same folder, the same single entry.
+    # The other kind is refused while this one is installed: one Apps entry.
+    setup_exits "$kind: the other kind over it" 3 /S "$other"
+    if has_entry "$other_root"; then fail "$kind: installing $other over it made a second Apps entry"; fi
+    log "$kind: $other refused over it with exit code 3, one Apps entry"
+
+    # Installed again while Morvane runs from the folder: refused, and the
+    # install is as it was.
+    "$wine" "$folder\\Morvane.exe" &
+    timeout 60 xdotool search --sync --onlyvisible --name "^$release_window_title\$" >/dev/null ||
+        fail "$kind: Morvane did not start from $folder"
     echo stale >"$installed/stale.txt"
+    # shellcheck disable=SC2086
+    no_wait=1 setup_exits "$kind: again while Morvane runs" 2 /S $switches
+    [[ -f $installed/stale.txt && -f $installed/Uninstall.exe ]] || fail "$kind: a refused upgrade changed the install"
+    check_contents "$kind: the install after a refused upgrade" "$installed"
+    "$wineserver" -k
+    log "$kind: installing again while Morvane runs exits with 2, the install as it was"
+
+    # Installed again: the same folder, the same single entry.
     # shellcheck disable=SC2086
     install "$kind, again" "$folder" "$root" "$menu" $switches
     [[ -f $installed/stale.txt ]] || fail "$kind: installing again did not upgrade in place"
     rm "$installed/stale.txt"
     uninstall "$kind" "$folder" "$root" "$menu"
 done
+
+log "installer: just for me, into a folder on a drive that does not exist"
+setup_exits "/D= on a missing drive" 2 /S /CurrentUser '/D=Q:\Nope\Morvane'
+for key in HKCU HKLM; do
+    if has_entry "$key"; then fail "/D= on a missing drive: an Apps entry in $key"; fi
+done
+[[ ! -e $(host_path "$local_programs") && ! -e "$(host_path "$(windows_env APPDATA)")/Microsoft/Windows/Start Menu/Programs/Morvane" ]] ||
+    fail "/D= on a missing drive: installed something"
+log "/D= on a missing drive: exit code 2, nothing installed"
 
 log "installer: just for me, into a folder given with /D="
 # /D= takes the rest of the line unquoted, which Wine's quoting of a blank would break.

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Checks what Windows reads of a Morvane program: its subsystem, version
-record, icons and, for Morvane.exe, its application manifest, against the
-release's facts that the build gives.
+record, icons and application manifest, against the release's facts that
+the build gives.
 
     check_version_record.py program|installer|uninstaller <file.exe>
-        <version> <version text> <copyright> [<icon sizes, comma-separated>]
+        <version> <version text> <publisher> <copyright> [<icon sizes, comma-separated>]
 """
 import struct
 import sys
@@ -12,8 +12,10 @@ import xml.etree.ElementTree as ElementTree
 
 import pefile
 
+WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
-def expected_facts(kind, version, version_text, copyright_text, icon_sizes):
+
+def expected_facts(kind, version, version_text, publisher, copyright_text, icon_sizes):
     """What each kind of file states: Morvane.exe keeps its record's texts,
     the installer and its uninstaller say what they are."""
     major, minor, patch = (int(part) for part in version.split("."))
@@ -29,9 +31,11 @@ def expected_facts(kind, version, version_text, copyright_text, icon_sizes):
                 "Comments": "Converts decimal values to integer fractions.",
                 "FileDescription": "Morvane",
                 "OriginalFilename": "Morvane.exe",
+                "CompanyName": publisher,
                 "LegalCopyright": copyright_text,
             },
             "icon sizes": icon_sizes,
+            "manifest": {"levels": ["asInvoker"], "systems": [WINDOWS_10_AND_11]},
         }
     return {
         "version": numbers,
@@ -40,12 +44,14 @@ def expected_facts(kind, version, version_text, copyright_text, icon_sizes):
             "ProductVersion": version,
             "FileVersion": version,
             "FileDescription": "Sets up Morvane" if kind == "installer" else "Removes Morvane",
+            "OriginalFilename": f"Morvane-{version}-win64-setup.exe" if kind == "installer" else "Uninstall.exe",
+            "CompanyName": publisher,
             "LegalCopyright": copyright_text,
         },
+        # Both start with the user's own rights, and ask for more only to
+        # install or remove for everyone.
+        "manifest": {"levels": ["asInvoker"]},
     }
-
-
-WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
 def version_strings(pe):
@@ -96,9 +102,9 @@ def manifest_facts(pe):
     return levels, systems, 1
 
 
-def main(kind, path, version, version_text, copyright_text, icon_sizes=""):
+def main(kind, path, version, version_text, publisher, copyright_text, icon_sizes=""):
     pe = pefile.PE(path)
-    expected = expected_facts(kind, version, version_text, copyright_text,
+    expected = expected_facts(kind, version, version_text, publisher, copyright_text,
                               {int(size) for size in icon_sizes.split(",") if size})
     failures = []
 
@@ -127,11 +133,11 @@ def main(kind, path, version, version_text, copyright_text, icon_sizes=""):
         expect("icon groups", len(groups), 1)
         expect("icon sizes", sorted(groups[0]) if groups else [], sorted(expected["icon sizes"]))
 
-    if kind == "program":
-        levels, systems, count = manifest_facts(pe)
-        expect("manifests", count, 1)
-        expect("requested execution level", levels, ["asInvoker"])
-        expect("supported systems", systems, [WINDOWS_10_AND_11])
+    levels, systems, count = manifest_facts(pe)
+    expect("manifests", count, 1)
+    expect("requested execution level", levels, expected["manifest"]["levels"])
+    if "systems" in expected["manifest"]:
+        expect("supported systems", systems, expected["manifest"]["systems"])
 
     return 1 if failures else 0
 
