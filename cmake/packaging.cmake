@@ -131,6 +131,9 @@ are read leniently: blanks are dropped, the point is the decimal point and
 exponents such as 1e-6 are understood.]])
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    if(MORVANE_HOMEPAGE)
+        set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MORVANE_HOMEPAGE}")
+    endif()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     # The labels are laid out for Liberation Sans; other faces cut them.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
