@@ -45,6 +45,12 @@ cd "$drive_c"  # a working folder that Windows programs can see
 host_path() { local path=${1#C:\\}; printf '%s/%s' "$drive_c" "${path//\\//}"; }
 windows_env() { "$wine" cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
 
+# Morvane's window, once it shows (its id).
+await_window() {
+    timeout 60 xdotool search --sync --onlyvisible --name "^$release_window_title\$" | head -n 1 ||
+        fail "no window \"$release_window_title\" from $1"
+}
+
 # Started by a command, Morvane must show its window, convert 0.75 with the
 # accuracy 0.001 by keyboard, and end on Exit with status 0.
 run_program() {
@@ -52,8 +58,7 @@ run_program() {
     "$@" &
     local pid=$!
     local window
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$release_window_title\$" | head -n 1) ||
-        fail "no window \"$release_window_title\" from $what"
+    window=$(await_window "$what")
     xdotool windowfocus --sync "$window"
     sleep 0.5
     # The focus starts in the decimal field; Tab selects a field's text.
@@ -98,6 +103,8 @@ check_signature() {
     osslsigncode verify -CAfile "$signing_cert" -in "$1" >"$scratch/verify.log" 2>&1 ||
         { cat "$scratch/verify.log" >&2; fail "$1 is not signed by ${MORVANE_SIGN_CERT:-$MORVANE_SIGN_PKCS12}"; }
 }
+# What the last check said of the signature.
+last_verification() { grep -m 1 -E '^Signature verification' "$scratch/verify.log" 2>/dev/null || echo unsigned; }
 # Every program and library in a folder.
 check_signatures() {
     [[ -n $signing_cert ]] || return 0
@@ -106,7 +113,7 @@ check_signatures() {
         check_signature "$file"
         count=$((count + 1))
     done < <(find "$folder" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
-    log "$what: all $count programs and libraries signed, $(grep -m 1 -E '^Signature verification' "$scratch/verify.log")"
+    log "$what: all $count programs and libraries signed, $(last_verification)"
 }
 
 # What every copy of Morvane must hold: the program, what it loads, and the
@@ -136,7 +143,7 @@ rm -rf "$drive_c/Morvane"
     { cat "$scratch/record.log"; fail "the installer's version record"; }
 log "installer: version record as expected"
 check_signature "$installer"
-log "installer: $(grep -m 1 -E '^Signature verification' "$scratch/verify.log" || echo unsigned)"
+log "installer: $(last_verification)"
 cp "$installer" "$drive_c/setup.exe"
 
 # Runs the installer with the given switches and checks its exit code;
@@ -243,8 +250,7 @@ for entry in "${kinds[@]}"; do
     # Installed again while Morvane runs from the folder: refused, and the
     # install is as it was.
     "$wine" "$folder\\Morvane.exe" &
-    timeout 60 xdotool search --sync --onlyvisible --name "^$release_window_title\$" >/dev/null ||
-        fail "$kind: Morvane did not start from $folder"
+    await_window "$kind, Morvane.exe started from its folder" >/dev/null
     echo stale >"$installed/stale.txt"
     # shellcheck disable=SC2086
     no_wait=1 setup_exits "$kind: again while Morvane runs" 2 /S $switches
