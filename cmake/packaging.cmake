@@ -93,12 +93,52 @@ if(WIN32)
         set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_LIST_DIR}/makensis-amd64.sh)
     endif()
 else()
+    # The package's version is the changelog's (upstream version and
+    # revision), built for one Debian release: 1.0.0-1~deb12u1 on Debian 12,
+    # 1.0.0-1~deb13u1 on 13. Each sorts below the next release's and below a
+    # package of the same revision made for Debian itself, so a move to the
+    # next release upgrades it. Elsewhere (unstable has no number) the
+    # version is the changelog's alone.
+    file(STRINGS docs/changelog changelog_top LIMIT_COUNT 1)
+    file(STRINGS docs/changelog changelog_signature REGEX "^ -- " LIMIT_COUNT 1)
+    string(REGEX REPLACE "^[^ ]+ \\(([^)-]+)-([^)]+)\\).*" "\\2" debian_revision "${changelog_top}")
+    foreach(field ID VERSION_ID VERSION_CODENAME)
+        set(os_${field})
+        if(EXISTS /etc/os-release)
+            file(STRINGS /etc/os-release line REGEX "^${field}=")
+            string(REGEX REPLACE "^[^=]+=\"?([^\"]*)\"?$" "\\1" os_${field} "${line}")
+        endif()
+    endforeach()
+    file(READ docs/changelog changelog_entries)
+    if(os_ID STREQUAL "debian" AND os_VERSION_ID)
+        set(debian_revision "${debian_revision}~deb${os_VERSION_ID}u1")
+        # The build's own entry above the changelog's, as Debian's backports
+        # record theirs, dated when it is built (SOURCE_DATE_EPOCH, where
+        # given).
+        string(TIMESTAMP built "%a, %d %b %Y %H:%M:%S +0000" UTC)
+        string(REGEX REPLACE "  .*$" "  ${built}" changelog_signature "${changelog_signature}")
+        file(WRITE ${PROJECT_BINARY_DIR}/changelog.new "${CPACK_PACKAGE_NAME} (${PROJECT_VERSION}-${debian_revision}) ${os_VERSION_CODENAME}; urgency=medium
+
+  * Built for Debian ${os_VERSION_ID} (${os_VERSION_CODENAME}).
+
+${changelog_signature}
+
+${changelog_entries}")
+    else()
+        file(WRITE ${PROJECT_BINARY_DIR}/changelog.new "${changelog_entries}")
+    endif()
+    # Rewritten only when it changes.
+    set(changelog ${PROJECT_BINARY_DIR}/changelog.Debian)
+    configure_file(${PROJECT_BINARY_DIR}/changelog.new ${changelog} COPYONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/changelog)
+    set(CPACK_DEBIAN_PACKAGE_RELEASE ${debian_revision})
+
     # Debian's documentation of a package: its copyright, and the changelog
     # and the manual page compressed as policy asks (gzip -9, no timestamp).
     set(package_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
     set(compressed)
     configure_file(docs/Morvane.1.in ${PROJECT_BINARY_DIR}/Morvane.1 @ONLY)
-    foreach(source ${PROJECT_SOURCE_DIR}/docs/changelog ${PROJECT_BINARY_DIR}/Morvane.1)
+    foreach(source ${changelog} ${PROJECT_BINARY_DIR}/Morvane.1)
         cmake_path(GET source FILENAME name)
         set(output ${PROJECT_BINARY_DIR}/${name}.gz)
         add_custom_command(OUTPUT ${output}
@@ -107,7 +147,7 @@ else()
         list(APPEND compressed ${output})
     endforeach()
     add_custom_target(compressed_docs ALL DEPENDS ${compressed})
-    install(FILES docs/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${package_doc_dir})
+    install(FILES docs/copyright ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${package_doc_dir})
     install(FILES ${PROJECT_BINARY_DIR}/Morvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     # A stripped program keeps the compilers' notes (.comment), which Debian
     # strips as well.

@@ -100,9 +100,18 @@ __extension__ typedef unsigned __int128 Unsigned128;
 using Unsigned128 = boost::multiprecision::uint128_t;
 #endif
 
+// A shift of a growing cpp_int inlines a copy that GCC 14 takes for an
+// overflow of its one-limb storage (-Wstringop-overflow); setting the bit
+// grows it the same way without that.
 template <class Int>
 Int PowerOfTwo(int exponent) {
-    return Int{1} << exponent;
+    if constexpr (std::is_same_v<Int, WholeNumber>) {
+        Int power;
+        boost::multiprecision::bit_set(power, static_cast<unsigned>(exponent));
+        return power;
+    } else {
+        return Int{1} << exponent;
+    }
 }
 
 template <class Int>
@@ -126,7 +135,7 @@ struct End {
 
 template <class Int>
 End<Int> EndOf(const Dyadic& x, bool closed) {
-    if (x.exponent >= 0) return {Int{x.significand} << x.exponent, Int{1}, closed};
+    if (x.exponent >= 0) return {PowerOfTwo<Int>(x.exponent) * x.significand, Int{1}, closed};
     return {Int{x.significand}, PowerOfTwo<Int>(-x.exponent), closed};
 }
 

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Clean chroots of Debian releases, made by mmdebstrap from Debian's archive,
+# for building Morvane's package on its own release and trying it there.
+#   debian-chroot.sh image <suite> bare|build
+#       prints the tarball of a minimal chroot of the suite (mmdebstrap's
+#       variant apt); "build" has the build's and the package checks'
+#       packages installed (scripts/install-deps.sh test). Made once and
+#       cached outside the checkout, keyed by the suite and what it holds.
+#   debian-chroot.sh run <folder> [<name>=<value>...] <command>...
+#       runs a command as root in an unpacked chroot, with an environment of
+#       its own (PATH, HOME and the values given), and /proc and /sys
+#       mounted for that command alone.
+# Both need root (or sudo): mmdebstrap's root mode and chroot do.
+set -euo pipefail
+[[ $(id -u) -eq 0 ]] || exec sudo -- "$0" "$@"
+here=$(cd "$(dirname "$0")" && pwd)
+
+case ${1:-} in
+    image)
+        suite=$2 kind=$3
+        [[ $kind == bare || $kind == build ]] || { echo "debian-chroot: bare or build, not $kind" >&2; exit 2; }
+        cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
+        options=(--mode=root --variant=apt --format=tar --quiet)
+        if [[ $kind == build ]]; then
+            options+=(--customize-hook="copy-in $here/install-deps.sh /tmp"
+                      --customize-hook='chroot "$1" /tmp/install-deps.sh test'
+                      --customize-hook='rm "$1/tmp/install-deps.sh"')
+        fi
+        key=$( { printf '%s\n' "$suite" "${options[@]}"; [[ $kind == bare ]] || cat "$here/install-deps.sh"; } |
+               sha1sum | cut -c1-12)
+        image="$cache/$suite-$kind-$key.tar"
+        if [[ ! -f $image ]]; then
+            mkdir -p "$cache"
+            exec 9>"$cache/.lock"
+            flock 9
+            if [[ ! -f $image ]]; then
+                echo "debian-chroot: making a $kind $suite chroot with mmdebstrap" >&2
+                started=$SECONDS
+                mmdebstrap "${options[@]}" "$suite" "$image.part" >&2
+                # Older images of the same kind are of no further use.
+                rm -f "$cache/$suite-$kind-"*.tar
+                mv "$image.part" "$image"
+                echo "debian-chroot: made in $(( SECONDS - started )) s" >&2
+            fi
+        fi
+        echo "$image"
+        ;;
+    run)
+        root=$(realpath "$2")
+        shift 2
+        # A mount namespace of its own: the mounts end with the command.
+        exec unshare --mount --propagation private -- bash -c '
+            set -e
+            root=$1; shift
+            mount -t proc proc "$root/proc"
+            mount -t sysfs sysfs "$root/sys"
+            exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"' \
+            bash "$root" "$@"
+        ;;
+    *)
+        echo "usage: debian-chroot.sh image <suite> bare|build | run <folder> [<name>=<value>...] <command>..." >&2
+        exit 2
+        ;;
+esac
