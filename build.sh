@@ -6,7 +6,10 @@
 #   ./build.sh harden   sanitizer build, fuzzers and the Windows stage
 #   ./build.sh windows  Morvane for Windows: build, tests under Wine, zip and installer
 #   ./build.sh bench    build and run the benchmarks
-#   ./build.sh release  the three downloads in release/, with SHA256SUMS
+#   ./build.sh deb      build, run every test and make the Debian package of
+#                       the release it runs on (build/morvane_*.deb)
+#   ./build.sh release  the four downloads in release/, with SHA256SUMS: the
+#                       Debian 12 and 13 packages, the zip and the installer
 # Each installs missing Debian packages first. The ordinary build is in
 # build/, the hardening builds beside it in build-*/.
 set -euo pipefail
@@ -165,16 +168,53 @@ windows_packages() {
     ls -l build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
 }
 
-# The three downloads, from the builds in build/ and build-windows/, in
-# release/ beside their SHA-256 sums.
+# The Debian package of the release the build runs on, from build/.
+debian_package() { (cd build && cpack -G DEB) >/dev/null; }
+
+# Morvane's package for Debian 13, built natively on its Qt 6.8 in a clean
+# trixie chroot: made by mmdebstrap once, cached outside the checkout, and
+# unpacked afresh into build-trixie/root. There ./build.sh deb builds the
+# checkout's files as root, runs every test, that release's package checks
+# included, and makes the package, which lands in build-trixie/.
+trixie_package() {
+    stage "Debian 13 package: built and tested in a clean trixie chroot"
+    local image root=build-trixie/root
+    image=$(scripts/debian-chroot.sh image trixie build)
+    rm -rf build-trixie
+    mkdir -p "$root"
+    tar -C "$root" -xf "$image"
+    mkdir "$root/src"
+    # The checkout's files as they are, without its builds.
+    git ls-files -z --cached --others --exclude-standard |
+        tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C "$root/src" -xf -
+    scripts/debian-chroot.sh run "$root" ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH} \
+        /src/build.sh deb >build-trixie/build.log 2>&1 || { tail -n 80 build-trixie/build.log; return 1; }
+    grep -E '^[0-9]+% tests passed' build-trixie/build.log
+    # Announcements need Qt 6.8: here that test must run, not be skipped.
+    scripts/debian-chroot.sh run "$root" QT_QPA_PLATFORM=offscreen /src/build/tests/form1_tests \
+        resultIsAnnouncedToScreenReaders >build-trixie/announcement.log 2>&1 || true
+    grep -E '^PASS .*resultIsAnnouncedToScreenReaders' build-trixie/announcement.log ||
+        { cat build-trixie/announcement.log; return 1; }
+    mv "$root"/src/build/morvane_*.deb build-trixie/
+    rm -rf "$root"
+    ls -l build-trixie/morvane_*.deb
+}
+
+# The four downloads in release/ beside their SHA-256 sums: the Debian 12
+# package from build/ (releases are made on Debian 12), the Debian 13 one
+# from its chroot, the zip and the installer from build-windows/.
 release_downloads() {
-    stage "Linux package"
-    (cd build && cpack -G DEB) >/dev/null
+    stage "Debian 12 package"
+    debian_package
+    ls build/morvane_*~deb12u1_amd64.deb 2>/dev/null ||
+        { echo "releases are made on Debian 12: build/ has no Debian 12 package" >&2; return 1; }
+    trixie_package
     windows_build >/dev/null
     windows_packages
     rm -rf release
     mkdir release
-    cp build/morvane_*_amd64.deb build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe release/
+    cp build/morvane_*~deb12u1_amd64.deb build-trixie/morvane_*~deb13u1_amd64.deb \
+        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe release/
     (cd release && sha256sum -- * >SHA256SUMS && cat SHA256SUMS)
 }
 
@@ -234,6 +274,8 @@ case "${1:-}" in
         if [[ ${CI:-} == true ]]; then
             harden
             reproducibility_check
+            stage "Debian packages: installed and tried in clean chroots of their releases"
+            scripts/debian-smoke-test.sh build/release-facts.sh release/morvane_*.deb
             stage "all passed"
         fi
         ;;
@@ -245,9 +287,15 @@ case "${1:-}" in
         scripts/install-deps.sh windows
         windows_stage
         ;;
+    deb)
+        ordinary_build test
+        ctest --test-dir build --output-on-failure -j "$jobs"
+        debian_package
+        ls build/morvane_*.deb
+        ;;
     release)
         ordinary_build test
-        scripts/install-deps.sh windows
+        scripts/install-deps.sh windows debian
         release_downloads
         ;;
     bench)
@@ -255,7 +303,7 @@ case "${1:-}" in
         exec build/bench/fraction_search_bench "${@:2}"
         ;;
     *)
-        echo "usage: ./build.sh run|test|harden|windows|bench|release" >&2
+        echo "usage: ./build.sh run|test|harden|windows|bench|deb|release" >&2
         exit 2
         ;;
 esac

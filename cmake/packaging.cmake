@@ -10,6 +10,8 @@ set(CPACK_PACKAGE_CONTACT "Morvane developers <maintainers@morvane.invalid>")
 set(CPACK_STRIP_FILES ON)
 # Settings that differ between the generators of one build.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake)
+# What the smoke tests check the downloads against.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/release-facts.sh.in ${PROJECT_BINARY_DIR}/release-facts.sh @ONLY)
 
 if(WIN32)
     # What Morvane.exe loads, laid out as windeployqt lays it out: Qt and its
@@ -62,9 +64,6 @@ if(WIN32)
                 DESTINATION licenses/MinGW-w64 RENAME ${package}.txt)
         endif()
     endforeach()
-
-    # What the smoke test checks the downloads against.
-    configure_file(${CMAKE_CURRENT_LIST_DIR}/release-facts.sh.in ${PROJECT_BINARY_DIR}/release-facts.sh @ONLY)
 
     set(CPACK_GENERATOR ZIP NSIS)
     set(CPACK_PACKAGE_INSTALL_DIRECTORY Morvane)

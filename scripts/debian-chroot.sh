@@ -6,10 +6,11 @@
 #       variant apt); "build" has the build's and the package checks'
 #       packages installed (scripts/install-deps.sh test). Made once and
 #       cached outside the checkout, keyed by the suite and what it holds.
-#   debian-chroot.sh run <folder> [<name>=<value>...] <command>...
+#   debian-chroot.sh run <folder> [--bind <host folder> <folder inside>]...
+#                        [<name>=<value>...] <command>...
 #       runs a command as root in an unpacked chroot, with an environment of
-#       its own (PATH, HOME and the values given), and /proc and /sys
-#       mounted for that command alone.
+#       its own (PATH, HOME and the values given); /proc, /sys and the
+#       folders bound are mounted for that command alone.
 # Both need root (or sudo): mmdebstrap's root mode and chroot do.
 set -euo pipefail
 [[ $(id -u) -eq 0 ]] || exec sudo -- "$0" "$@"
@@ -48,14 +49,25 @@ case ${1:-} in
     run)
         root=$(realpath "$2")
         shift 2
+        binds=()
+        while [[ ${1:-} == --bind ]]; do
+            binds+=("$(realpath "$2")" "$3")
+            shift 3
+        done
         # A mount namespace of its own: the mounts end with the command.
         exec unshare --mount --propagation private -- bash -c '
             set -e
-            root=$1; shift
+            root=$1 count=$2
+            shift 2
             mount -t proc proc "$root/proc"
             mount -t sysfs sysfs "$root/sys"
+            for (( i = 0; i < count; i += 2 )); do
+                mkdir -p "$root/${@:i+2:1}"
+                mount --bind "${@:i+1:1}" "$root/${@:i+2:1}"
+            done
+            shift "$count"
             exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"' \
-            bash "$root" "$@"
+            bash "$root" "${#binds[@]}" "${binds[@]}" "$@"
         ;;
     *)
         echo "usage: debian-chroot.sh image <suite> bare|build | run <folder> [<name>=<value>...] <command>..." >&2

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, if any is missing; and for
 # each group named: "test", the package checks; "windows", the Windows
-# stage; "hardening", the sanitizer and fuzzing checks, the Windows stage
-# and the comparison of two builds.
+# stage; "debian", the clean chroots of Debian's releases; "hardening", the
+# sanitizer and fuzzing checks, the Windows stage, and what CI does after:
+# the comparison of two builds, and the Debian chroots.
 # Quick when everything is there: it only asks dpkg.
 set -euo pipefail
 
@@ -28,8 +29,10 @@ for group in "$@"; do
         # and the displays the program is started on (Wayland, X11).
         test) packages+=(lintian desktop-file-utils appstream dpkg-dev file
                          weston qt6-wayland xvfb xauth x11-utils xdotool) ;;
-        hardening) packages+=(clang libclang-rt-14-dev diffoscope-minimal "${windows_packages[@]}") ;;
+        # clang's runtime (the sanitizers, libFuzzer) of the release's clang.
+        hardening) packages+=(clang libclang-rt-dev diffoscope-minimal mmdebstrap "${windows_packages[@]}") ;;
         windows) packages+=("${windows_packages[@]}") ;;
+        debian) packages+=(mmdebstrap) ;;
         *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
     esac
 done

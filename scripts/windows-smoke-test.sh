@@ -14,7 +14,7 @@
 # - what Windows reads of the installer and its uninstaller (version
 #   records and manifests), and with MORVANE_SIGN_CERT or
 #   MORVANE_SIGN_PKCS12 set, the signatures of every program and library.
-# Each start converts 0.75 with the accuracy 0.001 by keyboard, reads the
+# Each start converts 3.14159 with the accuracy 0.001 by keyboard, reads the
 # result back through the clipboard, and ends the program with Exit.
 # Needs an X display (run it under xvfb-run). The release's facts come from
 # the build (release-facts.sh in the build folder).
@@ -45,46 +45,7 @@ cd "$drive_c"  # a working folder that Windows programs can see
 host_path() { local path=${1#C:\\}; printf '%s/%s' "$drive_c" "${path//\\//}"; }
 windows_env() { "$wine" cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
 
-# Morvane's window, once it shows (its id).
-await_window() {
-    timeout 60 xdotool search --sync --onlyvisible --name "^$release_window_title\$" | head -n 1 ||
-        fail "no window \"$release_window_title\" from $1"
-}
-
-# Started by a command, Morvane must show its window, convert 0.75 with the
-# accuracy 0.001 by keyboard, and end on Exit with status 0.
-run_program() {
-    local what=$1; shift
-    "$@" &
-    local pid=$!
-    local window
-    window=$(await_window "$what")
-    xdotool windowfocus --sync "$window"
-    sleep 0.5
-    # The focus starts in the decimal field; Tab selects a field's text.
-    xdotool key --delay 50 ctrl+a
-    xdotool type --delay 50 '0.75'
-    xdotool key --delay 50 Tab
-    xdotool type --delay 50 '0.001'
-    xdotool key --delay 50 Tab Tab Tab space
-    sleep 0.5
-    local numerator denominator
-    xdotool key --delay 50 shift+Tab shift+Tab ctrl+c
-    sleep 0.5
-    numerator=$(xclip -o -selection clipboard)
-    xdotool key --delay 50 Tab ctrl+c
-    sleep 0.5
-    denominator=$(xclip -o -selection clipboard)
-    [[ $numerator == " 3" && $denominator == " 4" ]] ||
-        fail "$what: 0.75 gave '$numerator' / '$denominator', not ' 3' / ' 4'"
-    # From the denominator, Tab Tab reaches Exit.
-    xdotool key --delay 50 Tab Tab space
-    local status=0
-    timeout 30 tail --pid="$pid" -f /dev/null || fail "$what: Exit did not end the program"
-    wait "$pid" || status=$?
-    [[ $status -eq 0 ]] || fail "$what: the program ended with status $status"
-    log "$what: window up, 0.75 gave '$numerator' / '$denominator', Exit ended it with status 0"
-}
+. "$here/window-by-keyboard.sh"
 
 # The certificate the downloads were signed with, if any: the one given, or
 # the one inside the given PKCS#12 file.

@@ -13,10 +13,11 @@ report=$("$appstreamcli" "$command" --no-net --no-color "$metainfo" 2>&1)
 status=$?
 printf '%s\n' "$report"
 [ "$status" -eq 0 ] && exit 0
-# Issue lines read "<letter>: <component>:<line>: <tag> ...".
-failing=$(printf '%s\n' "$report" | grep -E '^[EW]: ') || { echo "the validator failed and named no error or warning"; exit 1; }
+# Issue lines read "<letter>: <component>:<line>: <tag> ...", indented
+# under the file name by validate-tree.
+failing=$(printf '%s\n' "$report" | grep -E '^ *[EW]: ') || { echo "the validator failed and named no error or warning"; exit 1; }
 for tag in "$@"; do
-    failing=$(printf '%s\n' "$failing" | grep -vE "^[EW]: [^ ]+ $tag( |\$)")
+    failing=$(printf '%s\n' "$failing" | grep -vE "^ *[EW]: [^ ]+ $tag( |\$)")
 done
 if [ -n "$failing" ]; then
     echo "not allowed:"

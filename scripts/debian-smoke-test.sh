@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Smoke test of the Debian packages, as users meet them. Each is installed
+# with apt-get, from Debian's archive and the package alone, in a clean
+# chroot of the release it is built for (its version names it: ~deb12 for
+# Debian 12, ~deb13 for 13). There its desktop entry's command is started on
+# Xvfb, and the window converts 3.14159 by keyboard and ends on Exit with
+# status 0 (try-installed-morvane.sh). Then the oldest release's package is
+# upgraded to the newest's in a clean chroot of the newest release, as on a
+# machine moved from one release to the next, and tried again.
+#   scripts/debian-smoke-test.sh <release-facts.sh> <package.deb>...
+set -euo pipefail
+facts=$(realpath "$1")
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+# Debian's releases by number, as their package's version names them.
+declare -A suites=([12]=bookworm [13]=trixie)
+# Downloaded packages are kept, one folder per release, for the next run.
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+log() { printf 'smoke: %s\n' "$*"; }
+fail() { printf 'smoke: FAILED: %s\n' "$*" >&2; exit 1; }
+
+# The Debian release a package is built for (its number).
+release_of() {
+    local version
+    version=$(dpkg-deb -f "$1" Version)
+    [[ $version =~ ~deb([0-9]+)u[0-9]+$ && -n ${suites[${BASH_REMATCH[1]}]:-} ]] ||
+        fail "$(basename "$1"): version $version names no release this test knows"
+    echo "${BASH_REMATCH[1]}"
+}
+
+# A clean chroot of a release, unpacked afresh into $scratch/root, with this
+# test's files in /tmp/smoke.
+suite=
+fresh_chroot() {
+    suite=${suites[$1]}
+    local image
+    image=$("$here/debian-chroot.sh" image "$suite" bare)
+    rm -rf "$scratch/root"
+    mkdir "$scratch/root"
+    tar -C "$scratch/root" -xf "$image"
+    mkdir -p "$scratch/root/tmp/smoke" "$cache/apt-archives-$suite"
+    cp "$facts" "$here/window-by-keyboard.sh" "$here/try-installed-morvane.sh" "$scratch/root/tmp/smoke/"
+    in_chroot apt-get update -qq
+}
+in_chroot() {
+    "$here/debian-chroot.sh" run "$scratch/root" --bind "$cache/apt-archives-$suite" /var/cache/apt/archives \
+        DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"
+}
+
+# Installs a package by apt-get, with what it depends on and no more; says
+# what apt did with Morvane.
+install_package() {
+    cp "$1" "$scratch/root/tmp/smoke/"
+    in_chroot apt-get install -y --no-install-recommends "/tmp/smoke/$(basename "$1")" >"$scratch/apt.log" 2>&1 ||
+        { tail -n 40 "$scratch/apt.log"; fail "apt-get could not install $(basename "$1") on $suite"; }
+    local installed
+    installed=$(grep -oE '[0-9]+ newly installed' "$scratch/apt.log" || echo "0 newly installed")
+    log "$suite: $(grep -m 1 -E '^Unpacking morvane ' "$scratch/apt.log" | sed 's/ \.\.\.$//'), $installed packages"
+}
+
+# Morvane, started as users start it; the display and the keyboard tools
+# come after the package, so they cannot stand in for what it depends on.
+try_it() {
+    in_chroot apt-get install -y --no-install-recommends xvfb xauth xdotool xclip >"$scratch/apt.log" 2>&1 ||
+        { tail -n 40 "$scratch/apt.log"; fail "no Xvfb and xdotool on $suite"; }
+    in_chroot xvfb-run -a -s "-screen 0 1024x768x24" /tmp/smoke/try-installed-morvane.sh /tmp/smoke/release-facts.sh
+}
+
+for package in "$@"; do
+    fresh_chroot "$(release_of "$package")"
+    install_package "$package"
+    try_it
+done
+
+if [[ $# -gt 1 ]]; then
+    oldest=$1 newest=${!#}
+    fresh_chroot "$(release_of "$newest")"
+    install_package "$oldest"
+    install_package "$newest"
+    version=$(in_chroot dpkg-query -W -f '${Version}' morvane)
+    [[ $version == "$(dpkg-deb -f "$newest" Version)" ]] || fail "$suite: after the upgrade morvane is $version"
+    try_it
+    log "$suite: $(basename "$oldest") upgraded to $(basename "$newest")"
+fi

@@ -1,0 +1,45 @@
+# Drives Morvane's window by keyboard on an X display, as the smoke tests of
+# the downloads do (sourced). Needs xdotool and xclip, the window's title in
+# $release_window_title, and log and fail functions.
+
+# Morvane's window, once it shows (its id).
+await_window() {
+    timeout 60 xdotool search --sync --onlyvisible --name "^$release_window_title\$" | head -n 1 ||
+        fail "no window \"$release_window_title\" from $1"
+}
+
+# Started by a command, Morvane must show its window, convert 3.14159 with
+# the accuracy 0.001 by keyboard, show 201 / 64 (read back through the
+# clipboard), and end on Exit with status 0.
+run_program() {
+    local what=$1; shift
+    "$@" &
+    local pid=$!
+    local window
+    window=$(await_window "$what")
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+    # The focus starts in the decimal field; Tab selects a field's text.
+    xdotool key --delay 50 ctrl+a
+    xdotool type --delay 50 '3.14159'
+    xdotool key --delay 50 Tab
+    xdotool type --delay 50 '0.001'
+    xdotool key --delay 50 Tab Tab Tab space
+    sleep 0.5
+    local numerator denominator
+    xdotool key --delay 50 shift+Tab shift+Tab ctrl+c
+    sleep 0.5
+    numerator=$(xclip -o -selection clipboard)
+    xdotool key --delay 50 Tab ctrl+c
+    sleep 0.5
+    denominator=$(xclip -o -selection clipboard)
+    [[ $numerator == " 201" && $denominator == " 64" ]] ||
+        fail "$what: 3.14159 gave '$numerator' / '$denominator', not ' 201' / ' 64'"
+    # From the denominator, Tab Tab reaches Exit.
+    xdotool key --delay 50 Tab Tab space
+    local status=0
+    timeout 30 tail --pid="$pid" -f /dev/null || fail "$what: Exit did not end the program"
+    wait "$pid" || status=$?
+    [[ $status -eq 0 ]] || fail "$what: the program ended with status $status"
+    log "$what: window up, 3.14159 gave '$numerator' / '$denominator', Exit ended it with status 0"
+}
