@@ -22,12 +22,14 @@ case ${1:-} in
         [[ $kind == bare || $kind == build ]] || { echo "debian-chroot: bare or build, not $kind" >&2; exit 2; }
         cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
         options=(--mode=root --variant=apt --format=tar --quiet)
+        hooks=()
         if [[ $kind == build ]]; then
-            options+=(--customize-hook="copy-in $here/install-deps.sh /tmp"
-                      --customize-hook='chroot "$1" /tmp/install-deps.sh test'
-                      --customize-hook='rm "$1/tmp/install-deps.sh"')
+            hooks=(--customize-hook="copy-in $here/install-deps.sh /tmp"
+                   --customize-hook='chroot "$1" /tmp/install-deps.sh test'
+                   --customize-hook='rm "$1/tmp/install-deps.sh"')
         fi
-        key=$( { printf '%s\n' "$suite" "${options[@]}"; [[ $kind == bare ]] || cat "$here/install-deps.sh"; } |
+        # The kind stands for its hooks, which name this checkout's folder.
+        key=$( { printf '%s\n' "$suite" "$kind" "${options[@]}"; [[ $kind == bare ]] || cat "$here/install-deps.sh"; } |
                sha1sum | cut -c1-12)
         image="$cache/$suite-$kind-$key.tar"
         if [[ ! -f $image ]]; then
@@ -37,7 +39,7 @@ case ${1:-} in
             if [[ ! -f $image ]]; then
                 echo "debian-chroot: making a $kind $suite chroot with mmdebstrap" >&2
                 started=$SECONDS
-                mmdebstrap "${options[@]}" "$suite" "$image.part" >&2
+                mmdebstrap "${options[@]}" "${hooks[@]}" "$suite" "$image.part" >&2
                 # Older images of the same kind are of no further use.
                 rm -f "$cache/$suite-$kind-"*.tar
                 mv "$image.part" "$image"
