@@ -39,7 +39,8 @@ case ${1:-} in
             if [[ ! -f $image ]]; then
                 echo "debian-chroot: making a $kind $suite chroot with mmdebstrap" >&2
                 started=$SECONDS
-                mmdebstrap "${options[@]}" "${hooks[@]}" "$suite" "$image.part" >&2
+                mmdebstrap "${options[@]}" "${hooks[@]}" "$suite" "$image.part" >"$cache/$suite-$kind.log" 2>&1 ||
+                    { tail -n 60 "$cache/$suite-$kind.log" >&2; rm -f "$image.part"; exit 1; }
                 # Older images of the same kind are of no further use.
                 rm -f "$cache/$suite-$kind-"*.tar
                 mv "$image.part" "$image"
