@@ -135,7 +135,11 @@ struct End {
 
 template <class Int>
 End<Int> EndOf(const Dyadic& x, bool closed) {
-    if (x.exponent >= 0) return {PowerOfTwo<Int>(x.exponent) * x.significand, Int{1}, closed};
+    if (x.exponent >= 0) {
+        Int num = PowerOfTwo<Int>(x.exponent);
+        num *= x.significand;
+        return {std::move(num), Int{1}, closed};
+    }
     return {Int{x.significand}, PowerOfTwo<Int>(-x.exponent), closed};
 }
 
