@@ -5,8 +5,9 @@
 # Debian 12, ~deb13 for 13). There its desktop entry's command is started on
 # Xvfb, and the window converts 3.14159 by keyboard and ends on Exit with
 # status 0 (try-installed-morvane.sh). Then the oldest release's package is
-# upgraded to the newest's in a clean chroot of the newest release, as on a
-# machine moved from one release to the next, and tried again.
+# installed and tried in a clean chroot of the newest release, and upgraded
+# to the newest's there, as on a machine moved from one release to the
+# next, and tried again.
 #   scripts/debian-smoke-test.sh <release-facts.sh> <package.deb>...
 set -euo pipefail
 facts=$(realpath "$1")
@@ -79,6 +80,7 @@ if [[ $# -gt 1 ]]; then
     oldest=$1 newest=${!#}
     fresh_chroot "$(release_of "$newest")"
     install_package "$oldest"
+    try_it
     install_package "$newest"
     version=$(in_chroot dpkg-query -W -f '${Version}' morvane)
     [[ $version == "$(dpkg-deb -f "$newest" Version)" ]] || fail "$suite: after the upgrade morvane is $version"
