@@ -73,7 +73,7 @@ case ${1:-} in
             bash "$root" "${#binds[@]}" "${binds[@]}" "$@"
         ;;
     *)
-        echo "usage: debian-chroot.sh image <suite> bare|build | run <folder> [<name>=<value>...] <command>..." >&2
+        echo "usage: debian-chroot.sh image <suite> bare|build | run <folder> [--bind <host folder> <folder inside>]... [<name>=<value>...] <command>..." >&2
         exit 2
         ;;
 esac
