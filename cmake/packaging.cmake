@@ -98,9 +98,11 @@ else()
     # package of the same revision made for Debian itself, so a move to the
     # next release upgrades it. Elsewhere (unstable has no number) the
     # version is the changelog's alone.
-    file(STRINGS docs/changelog changelog_top LIMIT_COUNT 1)
-    file(STRINGS docs/changelog changelog_signature REGEX "^ -- " LIMIT_COUNT 1)
-    string(REGEX REPLACE "^[^ ]+ \\(([^)-]+)-([^)]+)\\).*" "\\2" debian_revision "${changelog_top}")
+    file(READ docs/changelog changelog_entries)
+    string(REGEX MATCH "^[^ ]+ \\([^)-]+-([^)]+)\\)" top_version "${changelog_entries}")
+    set(debian_revision ${CMAKE_MATCH_1})
+    string(REGEX MATCH "\n( -- [^\n]*)" signature_line "${changelog_entries}")
+    set(changelog_signature ${CMAKE_MATCH_1})
     foreach(field ID VERSION_ID VERSION_CODENAME)
         set(os_${field})
         if(EXISTS /etc/os-release)
@@ -108,7 +110,6 @@ else()
             string(REGEX REPLACE "^[^=]+=\"?([^\"]*)\"?$" "\\1" os_${field} "${line}")
         endif()
     endforeach()
-    file(READ docs/changelog changelog_entries)
     if(os_ID STREQUAL "debian" AND os_VERSION_ID)
         set(debian_revision "${debian_revision}~deb${os_VERSION_ID}u1")
         # The build's own entry above the changelog's, as Debian's backports

@@ -23,6 +23,8 @@ windows_packages=(
     nsis osslsigncode openssl
     python3 python3-pefile
 )
+# The clean chroots of Debian's releases.
+debian_packages=(mmdebstrap)
 for group in "$@"; do
     case $group in
         # The package checks, what CPack's .deb needs (dpkg-shlibdeps, file),
@@ -30,9 +32,9 @@ for group in "$@"; do
         test) packages+=(lintian desktop-file-utils appstream dpkg-dev file
                          weston qt6-wayland xvfb xauth x11-utils xdotool) ;;
         # clang's runtime (the sanitizers, libFuzzer) of the release's clang.
-        hardening) packages+=(clang libclang-rt-dev diffoscope-minimal mmdebstrap "${windows_packages[@]}") ;;
+        hardening) packages+=(clang libclang-rt-dev diffoscope-minimal "${windows_packages[@]}" "${debian_packages[@]}") ;;
         windows) packages+=("${windows_packages[@]}") ;;
-        debian) packages+=(mmdebstrap) ;;
+        debian) packages+=("${debian_packages[@]}") ;;
         *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
     esac
 done

@@ -9,22 +9,26 @@ cpack=$1
 cd "$2"
 shift 2
 here=$(dirname "$0")
+appstreamcli=
+suppressed=
+if [ $# -gt 1 ]; then
+    appstreamcli=$1
+    shift
+    # Older lintians neither have the tag nor run the validator.
+    if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+        suppressed=appstream-metadata-validation-failed
+    fi
+fi
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
 rm -f morvane_*.deb
 "$cpack" -G DEB >cpack-deb.log 2>&1 || { cat cpack-deb.log; exit 1; }
 for deb in morvane_*.deb; do
-    suppressed=
-    if [ $# -gt 1 ]; then
-        appstreamcli=$1
-        shift
-        tree=$(mktemp -d)
-        trap 'rm -rf "$tree"' EXIT
-        dpkg-deb -x "$deb" "$tree"
+    if [ -n "$appstreamcli" ]; then
+        rm -rf "$tree/files"
+        dpkg-deb -x "$deb" "$tree/files"
         echo "appstreamcli validate-tree $deb:"
-        "$here/validate-metainfo.sh" "$appstreamcli" "$tree" "$@"
-        # Older lintians neither have the tag nor run the validator.
-        if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
-            suppressed=appstream-metadata-validation-failed
-        fi
+        "$here/validate-metainfo.sh" "$appstreamcli" "$tree/files" "$@"
     fi
     echo "lintian $deb:"
     lintian --fail-on error,warning --tag-display-limit 0 ${suppressed:+--suppress-tags "$suppressed"} "$deb"
