@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# One entry point for building Morvane:
-#   ./build.sh run      build and start the program
-#   ./build.sh test     build and run every test; with CI=true, the hardening
-#                       and the reproducibility check of the downloads too
-#   ./build.sh harden   sanitizer build, fuzzers and the Windows stage
-#   ./build.sh windows  Morvane for Windows: build, tests under Wine, zip and installer
-#   ./build.sh bench    build and run the benchmarks
-#   ./build.sh deb      build, run every test and make the Debian package of
-#                       the release it runs on (build/morvane_*.deb)
-#   ./build.sh release  the four downloads in release/, with SHA256SUMS: the
-#                       Debian 12 and 13 packages, the zip and the installer
-# Each installs missing Debian packages first. The ordinary build is in
-# build/, the hardening builds beside it in build-*/.
+# Morvane's build, in named stages. Each installs the Debian packages it
+# needs first (tools/install-deps.sh), and builds through a preset of
+# CMakePresets.json in a folder of its own.
+#   ./build.sh run            build (build/) and start the program
+#   ./build.sh test           build and run every test
+#   ./build.sh bench [args]   build and run the benchmarks
+#   ./build.sh sanitize       every test again, with ASan and UBSan (build-sanitize/)
+#   ./build.sh fuzz [seconds] each fuzzer for that long, 10 s unless given (build-fuzz/)
+#   ./build.sh windows        Morvane for Windows: build, tests under Wine, the
+#                             zip and the installer, their smoke test (build-windows/)
+#   ./build.sh debian         the Debian source and binary packages of each
+#                             release, built in clean chroots (build-debian/)
+#   ./build.sh release        the downloads in release/, with SHA256SUMS
+#   ./build.sh reproducible   the release, then built again from a second clone
+#                             and compared; each source package rebuilt alone
+#   ./build.sh debian-smoke   the .debs in release/ installed and tried in clean
+#                             chroots of their releases
+#   ./build.sh ci             what CI runs after the tests: sanitize, fuzz for
+#                             60 s, windows signed with a throwaway certificate,
+#                             reproducible and debian-smoke
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -28,60 +35,35 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && git rev-parse --verify -q HEAD >/dev/null 
     export SOURCE_DATE_EPOCH
 fi
 
-# The Release build in build/, with Debian's build flags around CMake's
-# Release optimisation where dpkg gives them (hardening included); the
-# arguments name more packages to install.
-ordinary_build() {
-    scripts/install-deps.sh "$@"
-    local flags=()
-    if command -v dpkg-buildflags >/dev/null 2>&1; then
-        local CPPFLAGS CXXFLAGS LDFLAGS
-        eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh | grep -E '^export (CPPFLAGS|CXXFLAGS|LDFLAGS)=')"
-        flags=(-DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS"
-               -DCMAKE_SHARED_LINKER_FLAGS="$LDFLAGS")
-    fi
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${flags[@]}" >/dev/null
-    cmake --build build
-}
-
 # Marks each stage with its start: the clock, and the seconds since the start.
 stage() { printf '\n=== %s (%s, at %d s)\n' "$1" "$(date +%T)" "$SECONDS"; }
 
-# The whole test suite again, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; any report fails its test. The package checks
-# belong to the ordinary build.
-sanitizer_tests() {
-    stage "sanitizer build (ASan + UBSan)"
-    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DMORVANE_SANITIZE=ON -DMORVANE_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-sanitize
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --exclude-regex '^package\.'
+# The Release build in build/; the arguments name more packages to install.
+ordinary_build() {
+    tools/install-deps.sh "$@"
+    cmake --preset release >/dev/null
+    cmake --build --preset release
 }
 
-# Each libFuzzer target for a bounded time, from the committed seeds and
-# regressions; new inputs go to build-fuzz/corpus, failing ones to
-# build-fuzz/artifacts (add them to fuzz/regressions/).
-fuzzing() {
-    local seconds=${FUZZ_SECONDS:-$([[ ${CI:-} == true ]] && echo 60 || echo 10)}
-    stage "fuzzers, ${seconds} s each"
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DMORVANE_BUILD_FUZZERS=ON -DMORVANE_BUILD_WINDOW=OFF -DMORVANE_BUILD_TESTS=OFF \
-        -DMORVANE_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-fuzz
-    # The targets fuzz/CMakeLists.txt lists, as built.
-    local fuzzer name
-    for fuzzer in build-fuzz/fuzz/*_fuzzer; do
-        name=$(basename "$fuzzer" _fuzzer)
-        mkdir -p "build-fuzz/corpus/$name" build-fuzz/artifacts
-        echo "--- ${name}_fuzzer"
-        "$fuzzer" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
-            -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/${name}-" \
-            "build-fuzz/corpus/$name" "fuzz/corpus/$name" "fuzz/regressions/$name" \
-            2>"build-fuzz/${name}.log" || { tail -n 40 "build-fuzz/${name}.log"; return 1; }
-        grep -E '^stat::(number_of_executed_units|average_exec_per_sec|slowest_unit_time_sec|peak_rss_mb)' \
-            "build-fuzz/${name}.log"
-    done
+sanitize() {
+    tools/install-deps.sh test
+    stage "sanitizer build (ASan + UBSan)"
+    cmake --preset sanitize >/dev/null
+    cmake --build --preset sanitize
+    ctest --preset sanitize -j "$jobs"
+}
+
+# Each fuzzer's statistics, as its test printed them.
+fuzz() {
+    local seconds=${1:-10}
+    tools/install-deps.sh fuzz
+    stage "fuzzers, $seconds s each"
+    cmake --preset fuzz -DMORVANE_FUZZ_SECONDS="$seconds" >/dev/null
+    cmake --build --preset fuzz
+    ctest --preset fuzz
+    awk '/^[0-9]+\/[0-9]+ Testing: / { print "--- " $3 }
+         /^stat::(number_of_executed_units|average_exec_per_sec|slowest_unit_time_sec|peak_rss_mb)/' \
+        build-fuzz/Testing/Temporary/LastTest.log
 }
 
 # Windows paths of host folders, as Wine's Z: drive shows them.
@@ -89,76 +71,50 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # The whole project cross-compiled with MinGW-w64 against a Qt for Windows
 # built from Debian's source (cached outside the checkout), in
-# build-windows/; prints where that Qt is.
+# build-windows/.
 windows_build() {
-    stage "Qt for Windows (built once, then cached)" >&2
-    local qt_cache
-    qt_cache=$(scripts/windows-qt.sh)
-    echo "$qt_cache" >&2
+    tools/install-deps.sh windows
+    stage "Qt for Windows (built once, then cached)"
+    MORVANE_QT_PREFIX=$(tools/windows-qt.sh)
+    export MORVANE_QT_PREFIX
+    echo "$MORVANE_QT_PREFIX"
 
-    stage "Windows build (MinGW-w64)" >&2
+    stage "Windows build (MinGW-w64)"
     # Boost is header-only: give the cross compiler Debian's headers alone.
     mkdir -p build-windows/host-boost
     ln -sfn /usr/include/boost build-windows/host-boost/boost
-    # The packages name Qt's plugin targets (the windows platform, the style),
-    # which Qt defines only with QT_SKIP_AUTO_PLUGIN_INCLUSION off; a Qt built
-    # from its own source has it on by default.
-    cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DMORVANE_WINDOWS_QT="$qt_cache/windows" \
-        -DQT_HOST_PATH="$qt_cache/host" -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
-        -DBoost_INCLUDE_DIR="$PWD/build-windows/host-boost" \
-        -DMORVANE_BUILD_BENCHMARKS=OFF -DMORVANE_PORTABLE_ONLY=ON \
-        -DMORVANE_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null
-    cmake --build build-windows >&2
-    echo "$qt_cache/windows"
+    cmake --preset windows >/dev/null
+    cmake --build --preset windows
 }
 
-# The Windows build, every test run under Wine, the window's on the
-# offscreen and on the real windows platform; then the zip and the
-# installer, and a smoke test of both.
-windows_stage() {
-    local qt
-    qt=$(windows_build)
-
+# Every test run under Wine, the window's on the offscreen and on the real
+# windows platform.
+windows_tests() {
     stage "Windows tests under Wine"
     local runtime
     runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
     (
-        . scripts/wine-prefix.sh
+        . tools/wine-prefix.sh
         export WINEPREFIX="$PWD/build-windows/wine"
-        export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+        export WINEPATH="$(windows_path "$MORVANE_QT_PREFIX/windows/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
         prepare_wine_prefix
         # Wine's own desktop: its windows activate, and close at once, with no
         # window manager on the virtual display.
         "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
         "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-        xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build-windows --output-on-failure
+        xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset windows
     )
     # What each program ran: a pass under Wine must not be an empty run.
     awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
          /^Totals: |^\[  PASSED  \]| inputs replayed$/ { print "  " name ": " $0 }' \
         build-windows/Testing/Temporary/LastTest.log
-
-    windows_packages
-    stage "Windows smoke test (fresh Wine prefix, no host drive)"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/windows-smoke-test.sh build-windows/release-facts.sh \
-        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
 }
 
 # The zip and the installer from build-windows/, signed where a certificate
 # is given.
 windows_packages() {
     stage "Windows packages"
-    if [[ ${CI:-} == true && -z ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]]; then
-        # A throwaway certificate: CI signs and verifies as a release does.
-        local signing="$PWD/build-windows/signing"
-        mkdir -p "$signing"
-        openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=Morvane CI test signing" \
-            -addext "extendedKeyUsage=codeSigning" -addext "keyUsage=critical,digitalSignature" \
-            -keyout "$signing/key.pem" -out "$signing/cert.pem" 2>/dev/null
-        export MORVANE_SIGN_CERT="$signing/cert.pem" MORVANE_SIGN_KEY="$signing/key.pem"
-        echo "signing with a throwaway certificate (CN=Morvane CI test signing)"
-    elif [[ -z ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]]; then
+    if [[ -z ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]]; then
         echo "no code-signing certificate given (MORVANE_SIGN_CERT or MORVANE_SIGN_PKCS12): the downloads are unsigned"
     fi
     # What was signed, and the whole log where packaging fails.
@@ -168,53 +124,44 @@ windows_packages() {
     ls -l build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
 }
 
-# The Debian package of the release the build runs on, from build/.
-debian_package() { (cd build && cpack -G DEB) >/dev/null; }
-
-# Morvane's package for Debian 13, built natively on its Qt 6.8 in a clean
-# trixie chroot: made by mmdebstrap once, cached outside the checkout, and
-# unpacked afresh into build-trixie/root. There ./build.sh deb builds the
-# checkout's files as root, runs every test, that release's package checks
-# included, and makes the package, which lands in build-trixie/.
-trixie_package() {
-    stage "Debian 13 package: built and tested in a clean trixie chroot"
-    local image root=build-trixie/root
-    image=$(scripts/debian-chroot.sh image trixie build)
-    rm -rf build-trixie
-    mkdir -p "$root"
-    tar -C "$root" -xf "$image"
-    mkdir "$root/src"
-    # The checkout's files as they are, without its builds.
-    git ls-files -z --cached --others --exclude-standard |
-        tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C "$root/src" -xf -
-    scripts/debian-chroot.sh run "$root" ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH} \
-        /src/build.sh deb >build-trixie/build.log 2>&1 || { tail -n 80 build-trixie/build.log; return 1; }
-    grep -E '^[0-9]+% tests passed' build-trixie/build.log
-    # Announcements need Qt 6.8: here that test must run, not be skipped.
-    scripts/debian-chroot.sh run "$root" QT_QPA_PLATFORM=offscreen /src/build/tests/form1_tests \
-        resultIsAnnouncedToScreenReaders >build-trixie/announcement.log 2>&1 || true
-    grep -E '^PASS .*resultIsAnnouncedToScreenReaders' build-trixie/announcement.log ||
-        { cat build-trixie/announcement.log; return 1; }
-    mv "$root"/src/build/morvane_*.deb build-trixie/
-    rm -rf "$root"
-    ls -l build-trixie/morvane_*.deb
+windows() {
+    windows_build
+    windows_tests
+    windows_packages
+    stage "Windows smoke test (fresh Wine prefix, no host drive)"
+    xvfb-run -a -s "-screen 0 1024x768x24" packaging/windows/smoke-test.sh build-windows/release-facts.sh \
+        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
 }
 
-# The four downloads in release/ beside their SHA-256 sums: the Debian 12
-# package from build/ (releases are made on Debian 12), the Debian 13 one
-# from its chroot, the zip and the installer from build-windows/.
-release_downloads() {
-    stage "Debian 12 package"
-    debian_package
-    ls build/morvane_*~deb12u1_amd64.deb 2>/dev/null ||
-        { echo "releases are made on Debian 12: build/ has no Debian 12 package" >&2; return 1; }
-    trixie_package
-    windows_build >/dev/null
+# A throwaway certificate, so that CI signs and verifies as a release does.
+throwaway_signing_certificate() {
+    local signing="$PWD/build-windows/signing"
+    mkdir -p "$signing"
+    openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=Morvane CI test signing" \
+        -addext "extendedKeyUsage=codeSigning" -addext "keyUsage=critical,digitalSignature" \
+        -keyout "$signing/key.pem" -out "$signing/cert.pem" 2>/dev/null
+    export MORVANE_SIGN_CERT="$signing/cert.pem" MORVANE_SIGN_KEY="$signing/key.pem"
+    unset MORVANE_SIGN_PKCS12
+    echo "signing with a throwaway certificate (CN=Morvane CI test signing)"
+}
+
+debian() {
+    tools/install-deps.sh debian
+    stage "Debian packages: built from their source package in clean chroots of their releases"
+    packaging/debian/build-packages.sh build-debian
+}
+
+# The downloads in release/ beside their SHA-256 sums: the upstream tarball
+# and each Debian release's source and binary package, the zip and the
+# installer.
+release() {
+    windows_build
     windows_packages
+    debian
     rm -rf release
     mkdir release
-    cp build/morvane_*~deb12u1_amd64.deb build-trixie/morvane_*~deb13u1_amd64.deb \
-        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe release/
+    cp build-debian/morvane_*.orig.tar.xz build-debian/morvane_*.dsc build-debian/morvane_*.debian.tar.xz \
+        build-debian/morvane_*_amd64.deb build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe release/
     (cd release && sha256sum -- * >SHA256SUMS && cat SHA256SUMS)
 }
 
@@ -225,9 +172,10 @@ unsigned_copy() { osslsigncode remove-signature -in "$1" -out "$2" >/dev/null 2>
 # another name and depth, under another umask, time zone and locale (the Qt
 # cache is shared), and compares them byte for byte with these; signed
 # programs are compared with their signatures taken off. Shows diffoscope's
-# report of any that differ.
-reproducibility_check() {
-    release_downloads
+# report of any that differ. Then each source package is built alone.
+reproducible() {
+    release
+    tools/install-deps.sh release
     stage "reproducible downloads: a second build in another folder"
     local second="$PWD/build-repro/another/clone"
     rm -rf build-repro
@@ -252,15 +200,19 @@ reproducibility_check() {
             differ=1
         fi
     done
-    return "$differ"
+    [[ $differ -eq 0 ]] || return 1
+
+    stage "Debian source packages: each built alone in a fresh chroot"
+    for file in release/*.dsc; do
+        packaging/debian/build-packages.sh rebuild build-debian-rebuild "$file"
+    done
 }
 
-harden() {
-    scripts/install-deps.sh hardening
-    sanitizer_tests
-    fuzzing
-    windows_stage
-    stage "hardening passed"
+debian_smoke() {
+    ordinary_build
+    tools/install-deps.sh debian
+    stage "Debian packages: installed and tried in clean chroots of their releases"
+    packaging/debian/smoke-test.sh build/release-facts.sh release/morvane_*.deb
 }
 
 case "${1:-}" in
@@ -270,40 +222,30 @@ case "${1:-}" in
         ;;
     test)
         ordinary_build test
-        ctest --test-dir build --output-on-failure -j "$jobs"
-        if [[ ${CI:-} == true ]]; then
-            harden
-            reproducibility_check
-            stage "Debian packages: installed and tried in clean chroots of their releases"
-            scripts/debian-smoke-test.sh build/release-facts.sh release/morvane_*.deb
-            stage "all passed"
-        fi
-        ;;
-    harden)
-        ordinary_build test
-        harden
-        ;;
-    windows)
-        scripts/install-deps.sh windows
-        windows_stage
-        ;;
-    deb)
-        ordinary_build test
-        ctest --test-dir build --output-on-failure -j "$jobs"
-        debian_package
-        ls build/morvane_*.deb
-        ;;
-    release)
-        ordinary_build test
-        scripts/install-deps.sh windows debian
-        release_downloads
+        ctest --preset release -j "$jobs"
         ;;
     bench)
         ordinary_build
         exec build/bench/fraction_search_bench "${@:2}"
         ;;
+    sanitize) sanitize ;;
+    fuzz) fuzz "${2:-10}" ;;
+    windows) windows ;;
+    debian) debian ;;
+    release) release ;;
+    reproducible) reproducible ;;
+    debian-smoke) debian_smoke ;;
+    ci)
+        sanitize
+        fuzz 60
+        [[ -n ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]] || throwaway_signing_certificate
+        windows
+        reproducible
+        debian_smoke
+        stage "all passed"
+        ;;
     *)
-        echo "usage: ./build.sh run|test|harden|windows|bench|deb|release" >&2
+        echo "usage: ./build.sh run|test|bench|sanitize|fuzz|windows|debian|release|reproducible|debian-smoke|ci" >&2
         exit 2
         ;;
 esac

@@ -10,7 +10,7 @@ set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-# A Qt for Windows built with this toolchain (scripts/windows-qt.sh), if any.
+# A Qt for Windows built with this toolchain (tools/windows-qt.sh), if any.
 if(MORVANE_WINDOWS_QT)
     list(APPEND CMAKE_FIND_ROOT_PATH "${MORVANE_WINDOWS_QT}")
 endif()

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Clean chroots of Debian releases, made by mmdebstrap from Debian's archive,
 # for building Morvane's package on its own release and trying it there.
-#   debian-chroot.sh image <suite> bare|build
+#   debian-chroot.sh image <suite> bare | build <debian/control>
 #       prints the tarball of a minimal chroot of the suite (mmdebstrap's
-#       variant apt); "build" has the build's and the package checks'
-#       packages installed (scripts/install-deps.sh test). Made once and
-#       cached outside the checkout, keyed by the suite and what it holds.
+#       variant apt); "build" has what the control file's source package
+#       builds with (apt-get build-dep), and lintian and appstreamcli to
+#       check it. Made once and cached outside the checkout, keyed by the
+#       suite and what it holds.
 #   debian-chroot.sh run <folder> [--bind <host folder> <folder inside>]...
 #                        [<name>=<value>...] <command>...
 #       runs a command as root in an unpacked chroot, with an environment of
@@ -14,22 +15,27 @@
 # Both need root (or sudo): mmdebstrap's root mode and chroot do.
 set -euo pipefail
 [[ $(id -u) -eq 0 ]] || exec sudo -- "$0" "$@"
-here=$(cd "$(dirname "$0")" && pwd)
 
 case ${1:-} in
     image)
         suite=$2 kind=$3
-        [[ $kind == bare || $kind == build ]] || { echo "debian-chroot: bare or build, not $kind" >&2; exit 2; }
         cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
         options=(--mode=root --variant=apt --format=tar --quiet)
         hooks=()
-        if [[ $kind == build ]]; then
-            hooks=(--customize-hook="copy-in $here/install-deps.sh /tmp"
-                   --customize-hook='chroot "$1" /tmp/install-deps.sh test'
-                   --customize-hook='rm "$1/tmp/install-deps.sh"')
-        fi
-        # The kind stands for its hooks, which name this checkout's folder.
-        key=$( { printf '%s\n' "$suite" "$kind" "${options[@]}"; [[ $kind == bare ]] || cat "$here/install-deps.sh"; } |
+        case $kind in
+            bare) ;;
+            build)
+                control=$(realpath "$4")
+                options+=(--include=build-essential,lintian,appstream)
+                hooks=(--customize-hook='mkdir -p "$1/tmp/source/debian"'
+                       --customize-hook="copy-in $control /tmp/source/debian"
+                       --customize-hook='chroot "$1" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq /tmp/source'
+                       --customize-hook='rm -r "$1/tmp/source"') ;;
+            *) echo "debian-chroot: bare or build, not $kind" >&2; exit 2 ;;
+        esac
+        # The hooks name this checkout's folder: the key holds what they copy
+        # in instead.
+        key=$( { printf '%s\n' "$suite" "$kind" "${options[@]}"; [[ $kind == bare ]] || cat "$control"; } |
                sha1sum | cut -c1-12)
         image="$cache/$suite-$kind-$key.tar"
         if [[ ! -f $image ]]; then
@@ -73,7 +79,7 @@ case ${1:-} in
             bash "$root" "${#binds[@]}" "${binds[@]}" "$@"
         ;;
     *)
-        echo "usage: debian-chroot.sh image <suite> bare|build | run <folder> [--bind <host folder> <folder inside>]... [<name>=<value>...] <command>..." >&2
+        echo "usage: debian-chroot.sh image <suite> bare | build <debian/control> | run <folder> [--bind <host folder> <folder inside>]... [<name>=<value>...] <command>..." >&2
         exit 2
         ;;
 esac

@@ -8,11 +8,12 @@
 # installed and tried in a clean chroot of the newest release, and upgraded
 # to the newest's there, as on a machine moved from one release to the
 # next, and tried again.
-#   scripts/debian-smoke-test.sh <release-facts.sh> <package.deb>...
+#   packaging/debian/smoke-test.sh <release-facts.sh> <package.deb>...
 set -euo pipefail
 facts=$(realpath "$1")
 shift
 here=$(cd "$(dirname "$0")" && pwd)
+tools=$here/../../tools
 # Debian's releases by number, as their package's version names them.
 declare -A suites=([12]=bookworm [13]=trixie)
 # Downloaded packages are kept, one folder per release, for the next run.
@@ -38,16 +39,16 @@ suite=
 fresh_chroot() {
     suite=${suites[$1]}
     local image
-    image=$("$here/debian-chroot.sh" image "$suite" bare)
+    image=$("$tools/debian-chroot.sh" image "$suite" bare)
     rm -rf "$scratch/root"
     mkdir "$scratch/root"
     tar -C "$scratch/root" -xf "$image"
     mkdir -p "$scratch/root/tmp/smoke" "$cache/apt-archives-$suite"
-    cp "$facts" "$here/window-by-keyboard.sh" "$here/try-installed-morvane.sh" "$scratch/root/tmp/smoke/"
+    cp "$facts" "$here/../window-by-keyboard.sh" "$here/try-installed-morvane.sh" "$scratch/root/tmp/smoke/"
     in_chroot apt-get update -qq
 }
 in_chroot() {
-    "$here/debian-chroot.sh" run "$scratch/root" --bind "$cache/apt-archives-$suite" /var/cache/apt/archives \
+    "$tools/debian-chroot.sh" run "$scratch/root" --bind "$cache/apt-archives-$suite" /var/cache/apt/archives \
         DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, if any is missing; and for
-# each group named: "test", the package checks; "windows", the Windows
-# stage; "debian", the clean chroots of Debian's releases; "hardening", the
-# sanitizer and fuzzing checks, the Windows stage, and what CI does after:
-# the comparison of two builds, and the Debian chroots.
+# Installs the Debian packages the build needs, if any is missing; and those
+# of each group named: "test", the package checks and the displays the
+# program is started on; "fuzz", clang and its runtime; "windows", the
+# Windows stage; "debian", the clean chroots of Debian's releases and the
+# comparison of two builds of a package; "release", that comparison alone.
 # Quick when everything is there: it only asks dpkg.
 set -euo pipefail
 
@@ -23,18 +23,20 @@ windows_packages=(
     nsis osslsigncode openssl
     python3 python3-pefile
 )
-# The clean chroots of Debian's releases.
-debian_packages=(mmdebstrap)
+# Comparing two builds of a download.
+release_packages=(diffoscope-minimal)
 for group in "$@"; do
     case $group in
-        # The package checks, what CPack's .deb needs (dpkg-shlibdeps, file),
-        # and the displays the program is started on (Wayland, X11).
-        test) packages+=(lintian desktop-file-utils appstream dpkg-dev file
+        # The package checks, and the displays the program is started on
+        # (Wayland, X11).
+        test) packages+=(desktop-file-utils appstream
                          weston qt6-wayland xvfb xauth x11-utils xdotool) ;;
         # clang's runtime (the sanitizers, libFuzzer) of the release's clang.
-        hardening) packages+=(clang libclang-rt-dev diffoscope-minimal "${windows_packages[@]}" "${debian_packages[@]}") ;;
+        fuzz) packages+=(clang libclang-rt-dev) ;;
         windows) packages+=("${windows_packages[@]}") ;;
-        debian) packages+=("${debian_packages[@]}") ;;
+        # mmdebstrap makes the chroots; the changelog is read with dpkg-dev.
+        debian) packages+=(mmdebstrap dpkg-dev xz-utils "${release_packages[@]}") ;;
+        release) packages+=("${release_packages[@]}") ;;
         *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
     esac
 done

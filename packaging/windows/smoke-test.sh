@@ -18,16 +18,16 @@
 # result back through the clipboard, and ends the program with Exit.
 # Needs an X display (run it under xvfb-run). The release's facts come from
 # the build (release-facts.sh in the build folder).
-#   scripts/windows-smoke-test.sh <release-facts.sh> Morvane-<version>-win64.zip Morvane-<version>-win64-setup.exe
+#   packaging/windows/smoke-test.sh <release-facts.sh> Morvane-<version>-win64.zip Morvane-<version>-win64-setup.exe
 set -euo pipefail
 . "$(realpath "$1")"
 zip=$(realpath "$2")
 installer=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
-record_check="$here/../tests/windows/check_version_record.py"
+record_check="$here/check_version_record.py"
 release_facts=("$release_version" "$release_version_text" "$release_publisher" "$release_copyright")
 
-. "$here/wine-prefix.sh"
+. "$here/../../tools/wine-prefix.sh"
 scratch=$(mktemp -d)
 trap 'WINEPREFIX="$scratch/prefix" "$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 export WINEPREFIX="$scratch/prefix"
@@ -45,7 +45,7 @@ cd "$drive_c"  # a working folder that Windows programs can see
 host_path() { local path=${1#C:\\}; printf '%s/%s' "$drive_c" "${path//\\//}"; }
 windows_env() { "$wine" cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
 
-. "$here/window-by-keyboard.sh"
+. "$here/../window-by-keyboard.sh"
 
 # The certificate the downloads were signed with, if any: the one given, or
 # the one inside the given PKCS#12 file.

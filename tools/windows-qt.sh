@@ -73,7 +73,9 @@ options=(
 )
 # The UI Automation headers taken from the suite's MinGW-w64 (see below).
 uia_headers=(uiautomation.h uiautomationclient.h uiautomationcore.h uiautomationcoreapi.h)
-key="qtbase-$qt_version-mingw-w64-$( { printf '%s\n' "${host_options[@]}" -- "${options[@]}" -- "${uia_headers[@]}"; } | sha1sum | cut -c1-12)"
+# Where the shipped note says the options are, in this source.
+recipe=tools/windows-qt.sh
+key="qtbase-$qt_version-mingw-w64-$( { printf '%s\n' "${host_options[@]}" -- "${options[@]}" -- "${uia_headers[@]}" -- "$recipe"; } | sha1sum | cut -c1-12)"
 prefix="$cache/$key"
 
 if [[ -f $prefix/.complete ]]; then
@@ -198,7 +200,7 @@ That source can be had from Debian:
   apt-get source qt6-base=$source_version
   https://snapshot.debian.org/package/qt6-base/$source_version/
 The options it was configured with are in Morvane's source, in
-scripts/windows-qt.sh.
+$recipe.
 
 To build them, the UI Automation headers $(printf '%s ' "${uia_headers[@]}")
 were taken from Debian's mingw-w64-common, version $headers_version

@@ -2,7 +2,6 @@
 # Draws the real window, after converting 0.75, into docs/window.png at
 # twice the normal scale. Run after ./build.sh has configured build/.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 cmake --build build --target window_picture
-mkdir -p docs
-QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 build/window/window_picture docs/window.png
+QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 build/tools/window-picture/window_picture docs/window.png

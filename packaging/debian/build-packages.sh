@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Morvane's Debian packages, made by Debian's own tools from a source
+# package, each in a clean chroot of its release (tools/debian-chroot.sh).
+#   build-packages.sh <folder>
+#       the upstream tarball of the checkout's files; then for each release
+#       (releases.sh) a source package whose changelog starts with an entry
+#       of that release's own, as Debian's backports name theirs
+#       (1.0.0-1~deb12u1), built with its binary package by dpkg-buildpackage,
+#       every test run there, and checked by that release's lintian on the
+#       .changes. Everything lands in <folder>, with each build's log.
+#   build-packages.sh rebuild <folder> <package.dsc>
+#       the source package alone, unpacked (dpkg-source -x) and built
+#       (dpkg-buildpackage -b) in a fresh chroot; its .deb must be the same
+#       bytes as the one beside the .dsc.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+chroot_tool=$top/tools/debian-chroot.sh
+. "$here/releases.sh"
+
+log() { printf 'debian: %s\n' "$*"; }
+fail() { printf 'debian: FAILED: %s\n' "$*" >&2; exit 1; }
+
+version=$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)
+upstream=${version%-*}
+source_dir=/build/morvane-$upstream
+
+# A fresh chroot of a suite with what the package builds with, unpacked
+# into <folder>/<suite>/root; prints that folder.
+fresh_build_chroot() {
+    local suite=$1 folder=$2 image
+    image=$("$chroot_tool" image "$suite" build "$here/debian/control")
+    rm -rf "$folder/$suite"
+    mkdir -p "$folder/$suite/root"
+    tar -C "$folder/$suite/root" -xf "$image"
+    mkdir -p "$folder/$suite/root/build"
+    echo "$folder/$suite/root"
+}
+in_chroot() {
+    local root=$1
+    shift
+    "$chroot_tool" run "$root" LC_ALL=C.UTF-8 "$@"
+}
+
+# The checkout's files as they are (without its builds), as Debian takes in
+# an upstream release: one folder, every date the source's, owners and
+# modes fixed, so that the same files give the same bytes.
+upstream_tarball() {
+    local tarball=$1 date
+    date=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$here/debian/changelog" -S Timestamp)}
+    (cd "$top" && git ls-files -z --cached --others --exclude-standard |
+        tar --null -T - --ignore-failed-read --sort=name --format=gnu --transform "s|^|morvane-$upstream/|" \
+            --mtime="@$date" --owner=0 --group=0 --numeric-owner --mode=u+rwX,go+rX,go-w -cf - 2>/dev/null) |
+        xz -6 -T1 >"$tarball"
+}
+
+# The release's own changelog entry, above the others and dated at the
+# source's date: newer than the entry below it, as lintian asks.
+release_entry() {
+    local number=$1 suite=$2 changelog=$3 signature
+    signature=$(sed -n 's/^ -- \(.*>\)  .*/\1/p;T;q' "$changelog")
+    {
+        printf 'morvane (%s~deb%su1) %s; urgency=medium\n\n' "$version" "$number" "$suite"
+        printf '  * Built for Debian %s (%s).\n\n' "$number" "$suite"
+        printf ' -- %s  %s\n\n' "$signature" "$(date -u -R -d "@${SOURCE_DATE_EPOCH:-$(date +%s)}")"
+        cat "$changelog"
+    } >"$changelog.new"
+    mv "$changelog.new" "$changelog"
+}
+
+# The source package and its binary package for one release.
+build_release() {
+    local folder=$1 number=$2 suite=${debian_suites[$2]} root
+    local release_version=$version~deb${number}u1
+    root=$(fresh_build_chroot "$suite" "$folder")
+    cp "$folder/morvane_$upstream.orig.tar.xz" "$root/build/"
+    tar -C "$root/build" -xf "$root/build/morvane_$upstream.orig.tar.xz"
+    cp -r "$here/debian" "$root$source_dir/debian"
+    release_entry "$number" "$suite" "$root$source_dir/debian/changelog"
+
+    log "$suite: dpkg-buildpackage of morvane $release_version"
+    in_chroot "$root" sh -c "cd $source_dir && dpkg-buildpackage -us -uc -Jauto" >"$folder/$suite.log" 2>&1 ||
+        { tail -n 80 "$folder/$suite.log"; fail "$suite: the package did not build"; }
+    grep -E '^[0-9]+% tests passed' "$folder/$suite.log" | sed "s/^/debian: $suite: /"
+
+    # Announcements need Qt 6.8: where the release has it, that test must
+    # have run, not been skipped.
+    local qt
+    qt=$(in_chroot "$root" dpkg-query -W -f '${Version}' qt6-base-dev)
+    if dpkg --compare-versions "$qt" ge 6.8; then
+        in_chroot "$root" env QT_QPA_PLATFORM=offscreen "$source_dir/obj-x86_64-linux-gnu/tests/form1_tests" \
+            resultIsAnnouncedToScreenReaders >"$folder/$suite-announcement.log" 2>&1 || true
+        grep -E '^PASS .*resultIsAnnouncedToScreenReaders' "$folder/$suite-announcement.log" | sed "s/^/debian: $suite: /" ||
+            { cat "$folder/$suite-announcement.log"; fail "$suite: the announcement test did not pass on Qt $qt"; }
+    fi
+
+    check_packages "$root" "$suite" "morvane_${release_version}_amd64.changes"
+    local name
+    for name in "morvane_$release_version.dsc" "morvane_$release_version.debian.tar.xz" \
+                "morvane_${release_version}_amd64.deb" "morvane_${release_version}_amd64.changes" \
+                "morvane_${release_version}_amd64.buildinfo"; do
+        cp "$root/build/$name" "$folder/"
+    done
+    rm -rf "${root%/root}"
+    log "$suite: $(cd "$folder" && ls morvane_"$release_version"*)"
+}
+
+# lintian of the release on the .changes (the source and the binary
+# package), failing on any error or warning. Without a homepage, the
+# validator's warning that it is missing is allowed: the package's tree is
+# validated here with that allowed, and lintian's own run of the validator,
+# which reports no more than that it failed, is left out.
+check_packages() {
+    local root=$1 suite=$2 changes=$3 suppressed=
+    local deb=${changes%.changes}.deb
+    if in_chroot "$root" lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+        suppressed=appstream-metadata-validation-failed
+    fi
+    in_chroot "$root" sh -c "rm -rf /tmp/tree && dpkg-deb -x /build/$deb /tmp/tree &&
+        $source_dir/packaging/linux/validate-metainfo.sh appstreamcli /tmp/tree url-homepage-missing" \
+        >"$root/../metainfo.log" 2>&1 || { cat "$root/../metainfo.log"; fail "$suite: the metainfo does not validate"; }
+    log "$suite: appstreamcli validate-tree: $(tail -n 1 "$root/../metainfo.log")"
+    # As a user: lintian warns against running as root.
+    in_chroot "$root" HOME=/tmp runuser -u nobody -- lintian -E --pedantic --fail-on error,warning --tag-display-limit 0 \
+        ${suppressed:+--suppress-tags "$suppressed"} "/build/$changes" >"$root/../lintian.log" 2>&1 ||
+        { cat "$root/../lintian.log"; fail "$suite: lintian on $changes"; }
+    log "$suite: lintian -E --pedantic on $changes: $(grep -c . "$root/../lintian.log" || true) lines"
+    sed 's/^/  /' "$root/../lintian.log"
+}
+
+# The .dsc alone, in a fresh chroot of its release.
+rebuild() {
+    local folder=$1 dsc=$2 release_version number suite root
+    release_version=$(sed -n 's/^Version: //p' "$dsc")
+    [[ $release_version =~ ~deb([0-9]+)u[0-9]+$ ]] || fail "$(basename "$dsc") names no release"
+    number=${BASH_REMATCH[1]} suite=${debian_suites[${BASH_REMATCH[1]}]}
+    root=$(fresh_build_chroot "$suite" "$folder")
+    cp "$dsc" "$(dirname "$dsc")/morvane_$upstream.orig.tar.xz" "$(dirname "$dsc")/morvane_$release_version.debian.tar.xz" "$root/build/"
+    log "$suite: dpkg-source -x $(basename "$dsc"), then dpkg-buildpackage -b"
+    in_chroot "$root" sh -c "cd /build && dpkg-source -x $(basename "$dsc") $source_dir &&
+        cd $source_dir && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -us -uc -Jauto" >"$folder/$suite-rebuild.log" 2>&1 ||
+        { tail -n 60 "$folder/$suite-rebuild.log"; fail "$suite: the source package did not build"; }
+    local deb=morvane_${release_version}_amd64.deb
+    sha256sum "$(dirname "$dsc")/$deb" "$root/build/$deb" | sed "s|$folder/||; s/^/debian: /"
+    cmp -s "$(dirname "$dsc")/$deb" "$root/build/$deb" ||
+        { diffoscope --text - "$(dirname "$dsc")/$deb" "$root/build/$deb" | head -n 200 || true
+          fail "$suite: the .deb built from $(basename "$dsc") differs"; }
+    rm -rf "${root%/root}"
+    log "$suite: $deb from $(basename "$dsc") alone: the same bytes"
+}
+
+if [[ ${1:-} == rebuild ]]; then
+    mkdir -p "$2"
+    rebuild "$(realpath "$2")" "$(realpath "$3")"
+    exit
+fi
+[[ $# -eq 1 ]] || { echo "usage: build-packages.sh <folder> | rebuild <folder> <package.dsc>" >&2; exit 2; }
+folder=$(realpath -m "$1")
+rm -rf "$folder"
+mkdir -p "$folder"
+upstream_tarball "$folder/morvane_$upstream.orig.tar.xz"
+log "upstream tarball: morvane_$upstream.orig.tar.xz"
+for number in "${debian_releases[@]}"; do
+    build_release "$folder" "$number"
+done
