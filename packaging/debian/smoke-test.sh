@@ -14,8 +14,7 @@ facts=$(realpath "$1")
 shift
 here=$(cd "$(dirname "$0")" && pwd)
 tools=$here/../../tools
-# Debian's releases by number, as their package's version names them.
-declare -A suites=([12]=bookworm [13]=trixie)
+. "$here/releases.sh"
 # Downloaded packages are kept, one folder per release, for the next run.
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
 scratch=$(mktemp -d)
@@ -28,7 +27,7 @@ fail() { printf 'smoke: FAILED: %s\n' "$*" >&2; exit 1; }
 release_of() {
     local version
     version=$(dpkg-deb -f "$1" Version)
-    [[ $version =~ ~deb([0-9]+)u[0-9]+$ && -n ${suites[${BASH_REMATCH[1]}]:-} ]] ||
+    [[ $version =~ ~deb([0-9]+)u[0-9]+$ && -n ${debian_suites[${BASH_REMATCH[1]}]:-} ]] ||
         fail "$(basename "$1"): version $version names no release this test knows"
     echo "${BASH_REMATCH[1]}"
 }
@@ -37,7 +36,7 @@ release_of() {
 # test's files in /tmp/smoke.
 suite=
 fresh_chroot() {
-    suite=${suites[$1]}
+    suite=${debian_suites[$1]}
     local image
     image=$("$tools/debian-chroot.sh" image "$suite" bare)
     rm -rf "$scratch/root"

@@ -78,56 +78,6 @@ Function KindPageLeave
   Call SettleKind
 FunctionEnd
 
-; The kind page: for everyone (with the shield on Next where that needs an
-; administrator's rights) or just for the user.
-Function KindPage
-  ${If} $Elevated == 1
-    Call SettleKind
-    Abort
-  ${EndIf}
-  !insertmacro MUI_HEADER_TEXT "Choose Users" "Choose for which users you want to install ${PRODUCT}."
-  nsDialogs::Create 1018
-  Pop $0
-  ${NSD_CreateLabel} 0 0 100% 24u "Install ${PRODUCT} for everyone who uses this computer, or just for you."
-  Pop $0
-  ${NSD_CreateRadioButton} 10u 30u -10u 12u "Install for &everyone (needs an administrator's rights)"
-  Pop $KindAllUsers
-  ${NSD_OnClick} $KindAllUsers KindPageShield
-  ${NSD_CreateRadioButton} 10u 46u -10u 12u "Install just for &me"
-  Pop $KindCurrentUser
-  ${NSD_OnClick} $KindCurrentUser KindPageShield
-  ${If} $Kind == "AllUsers"
-    ${NSD_Check} $KindAllUsers
-  ${Else}
-    ${NSD_Check} $KindCurrentUser
-  ${EndIf}
-  Call KindPageShield
-  nsDialogs::Show
-FunctionEnd
-
-Function KindPageShield
-  ${NSD_GetState} $KindAllUsers $0
-  Call IsAdmin
-  Pop $1
-  GetDlgItem $2 $HWNDPARENT 1
-  ${If} $0 == ${BST_CHECKED}
-  ${AndIf} $1 == 0
-    SendMessage $2 0x160C 0 1   ; BCM_SETSHIELD
-  ${Else}
-    SendMessage $2 0x160C 0 0
-  ${EndIf}
-FunctionEnd
-
-Function KindPageLeave
-  ${NSD_GetState} $KindAllUsers $0
-  ${If} $0 == ${BST_CHECKED}
-    StrCpy $Kind "AllUsers"
-  ${Else}
-    StrCpy $Kind "CurrentUser"
-  ${EndIf}
-  Call SettleKind
-FunctionEnd
-
 Function FolderPageLeave
   Call CheckFolder
   Pop $1
