@@ -60,7 +60,8 @@ fuzz() {
     stage "fuzzers, $seconds s each"
     cmake --preset fuzz -DMORVANE_FUZZ_SECONDS="$seconds" >/dev/null
     cmake --build --preset fuzz
-    ctest --preset fuzz
+    # One core each, side by side.
+    ctest --preset fuzz -j "$jobs"
     awk '/^[0-9]+\/[0-9]+ Testing: / { print "--- " $3 }
          /^stat::(number_of_executed_units|average_exec_per_sec|slowest_unit_time_sec|peak_rss_mb)/' \
         build-fuzz/Testing/Temporary/LastTest.log
@@ -129,7 +130,7 @@ windows() {
     windows_tests
     windows_packages
     stage "Windows smoke test (fresh Wine prefix, no host drive)"
-    xvfb-run -a -s "-screen 0 1024x768x24" packaging/windows/smoke-test.sh build-windows/release-facts.sh \
+    xvfb-run -a -s "-screen 0 1024x768x24" packaging/win64/smoke-test.sh build-windows/release-facts.sh \
         build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
 }
 

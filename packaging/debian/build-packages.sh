@@ -102,7 +102,7 @@ build_release() {
         cp "$root/build/$name" "$folder/"
     done
     rm -rf "${root%/root}"
-    log "$suite: $(cd "$folder" && ls morvane_"$release_version"*)"
+    log "$suite: $(cd "$folder" && echo morvane_"$release_version"*)"
 }
 
 # lintian of the release on the .changes (the source and the binary
@@ -124,7 +124,7 @@ check_packages() {
     in_chroot "$root" HOME=/tmp runuser -u nobody -- lintian -E --pedantic --fail-on error,warning --tag-display-limit 0 \
         ${suppressed:+--suppress-tags "$suppressed"} "/build/$changes" >"$root/../lintian.log" 2>&1 ||
         { cat "$root/../lintian.log"; fail "$suite: lintian on $changes"; }
-    log "$suite: lintian -E --pedantic on $changes: $(grep -c . "$root/../lintian.log" || true) lines"
+    log "$suite: lintian -E --pedantic on $changes: no error, no warning"
     sed 's/^/  /' "$root/../lintian.log"
 }
 

@@ -18,7 +18,7 @@
 # result back through the clipboard, and ends the program with Exit.
 # Needs an X display (run it under xvfb-run). The release's facts come from
 # the build (release-facts.sh in the build folder).
-#   packaging/windows/smoke-test.sh <release-facts.sh> Morvane-<version>-win64.zip Morvane-<version>-win64-setup.exe
+#   packaging/win64/smoke-test.sh <release-facts.sh> Morvane-<version>-win64.zip Morvane-<version>-win64-setup.exe
 set -euo pipefail
 . "$(realpath "$1")"
 zip=$(realpath "$2")

@@ -9,7 +9,7 @@
 #   MORVANE_SIGN_TIMESTAMP               an RFC 3161 timestamp server's URL.
 # The password reaches osslsigncode through a file only this user can read,
 # never on a command line.
-#   packaging/windows/sign.sh <program.exe>
+#   packaging/win64/sign.sh <program.exe>
 set -euo pipefail
 file=$1
 [[ -n ${MORVANE_SIGN_PKCS12:-} || -n ${MORVANE_SIGN_CERT:-} ]] || exit 0
