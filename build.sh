@@ -13,7 +13,7 @@
 #                             release, built in clean chroots (build-debian/)
 #   ./build.sh release        the downloads in release/, with SHA256SUMS
 #   ./build.sh reproducible   the release, then built again from a second clone
-#                             and compared; each source package rebuilt alone
+#                             and compared
 #   ./build.sh debian-smoke   the .debs in release/ installed and tried in clean
 #                             chroots of their releases
 #   ./build.sh ci             what CI runs after the tests: sanitize, fuzz for
@@ -146,6 +146,20 @@ throwaway_signing_certificate() {
     echo "signing with a throwaway certificate (CN=Morvane CI test signing)"
 }
 
+# The Debian chroots, made while other stages run: mmdebstrap mostly waits
+# for the archive and dpkg. A stage that needs one waits for it.
+chroots_in_background() {
+    tools/install-deps.sh debian
+    mkdir -p build-chroots
+    (
+        . packaging/debian/releases.sh
+        for number in "${debian_releases[@]}"; do
+            tools/debian-chroot.sh image "${debian_suites[$number]}" build packaging/debian/debian/control
+            tools/debian-chroot.sh image "${debian_suites[$number]}" bare
+        done
+    ) >build-chroots/images.log 2>&1 &
+}
+
 debian() {
     tools/install-deps.sh debian
     stage "Debian packages: built from their source package in clean chroots of their releases"
@@ -173,7 +187,9 @@ unsigned_copy() { osslsigncode remove-signature -in "$1" -out "$2" >/dev/null 2>
 # another name and depth, under another umask, time zone and locale (the Qt
 # cache is shared), and compares them byte for byte with these; signed
 # programs are compared with their signatures taken off. Shows diffoscope's
-# report of any that differ. Then each source package is built alone.
+# report of any that differ. Each .deb is built from its .dsc alone, in a
+# chroot of its own, so the same .dsc giving the same .deb twice shows that
+# the source package rebuilds it.
 reproducible() {
     release
     tools/install-deps.sh release
@@ -201,12 +217,7 @@ reproducible() {
             differ=1
         fi
     done
-    [[ $differ -eq 0 ]] || return 1
-
-    stage "Debian source packages: each built alone in a fresh chroot"
-    for file in release/*.dsc; do
-        packaging/debian/build-packages.sh rebuild build-debian-rebuild "$file"
-    done
+    return "$differ"
 }
 
 debian_smoke() {
@@ -237,6 +248,7 @@ case "${1:-}" in
     reproducible) reproducible ;;
     debian-smoke) debian_smoke ;;
     ci)
+        chroots_in_background
         sanitize
         fuzz 60
         [[ -n ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]] || throwaway_signing_certificate

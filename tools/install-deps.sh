@@ -2,8 +2,8 @@
 # Installs the Debian packages the build needs, if any is missing; and those
 # of each group named: "test", the package checks and the displays the
 # program is started on; "fuzz", clang and its runtime; "windows", the
-# Windows stage; "debian", the clean chroots of Debian's releases and the
-# comparison of two builds of a package; "release", that comparison alone.
+# Windows stage; "debian", the clean chroots of Debian's releases;
+# "release", the comparison of two builds of the downloads.
 # Quick when everything is there: it only asks dpkg.
 set -euo pipefail
 
@@ -35,7 +35,7 @@ for group in "$@"; do
         fuzz) packages+=(clang libclang-rt-dev) ;;
         windows) packages+=("${windows_packages[@]}") ;;
         # mmdebstrap makes the chroots; the changelog is read with dpkg-dev.
-        debian) packages+=(mmdebstrap dpkg-dev xz-utils "${release_packages[@]}") ;;
+        debian) packages+=(mmdebstrap dpkg-dev xz-utils) ;;
         release) packages+=("${release_packages[@]}") ;;
         *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
     esac

@@ -2,16 +2,12 @@
 # Morvane's Debian packages, made by Debian's own tools from a source
 # package, each in a clean chroot of its release (tools/debian-chroot.sh).
 #   build-packages.sh <folder>
-#       the upstream tarball of the checkout's files; then for each release
-#       (releases.sh) a source package whose changelog starts with an entry
-#       of that release's own, as Debian's backports name theirs
-#       (1.0.0-1~deb12u1), built with its binary package by dpkg-buildpackage,
-#       every test run there, and checked by that release's lintian on the
-#       .changes. Everything lands in <folder>, with each build's log.
-#   build-packages.sh rebuild <folder> <package.dsc>
-#       the source package alone, unpacked (dpkg-source -x) and built
-#       (dpkg-buildpackage -b) in a fresh chroot; its .deb must be the same
-#       bytes as the one beside the .dsc.
+# First the upstream tarball of the checkout's files; then for each release
+# (releases.sh) its source package, whose changelog starts with an entry of
+# that release's own, as Debian's backports name theirs (1.0.0-1~deb12u1),
+# and the binary package built from that source package alone (dpkg-source
+# -x, then dpkg-buildpackage -b), every test run there; that release's
+# lintian checks both. Everything lands in <folder>, with each build's logs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -68,18 +64,23 @@ release_entry() {
     mv "$changelog.new" "$changelog"
 }
 
-# The source package and its binary package for one release.
+# The source package and its binary package for one release: the source
+# package is made from the upstream tarball and debian/ in /build/source,
+# and the binary package from the .dsc alone, as anyone would rebuild it.
 build_release() {
     local folder=$1 number=$2 suite=${debian_suites[$2]} root
     local release_version=$version~deb${number}u1
     root=$(fresh_build_chroot "$suite" "$folder")
-    cp "$folder/morvane_$upstream.orig.tar.xz" "$root/build/"
-    tar -C "$root/build" -xf "$root/build/morvane_$upstream.orig.tar.xz"
-    cp -r "$here/debian" "$root$source_dir/debian"
-    release_entry "$number" "$suite" "$root$source_dir/debian/changelog"
+    mkdir "$root/build/source"
+    cp "$folder/morvane_$upstream.orig.tar.xz" "$root/build/source/"
+    tar -C "$root/build/source" -xf "$root/build/source/morvane_$upstream.orig.tar.xz"
+    cp -r "$here/debian" "$root/build/source/morvane-$upstream/debian"
+    release_entry "$number" "$suite" "$root/build/source/morvane-$upstream/debian/changelog"
 
-    log "$suite: dpkg-buildpackage of morvane $release_version"
-    in_chroot "$root" sh -c "cd $source_dir && dpkg-buildpackage -us -uc -Jauto" >"$folder/$suite.log" 2>&1 ||
+    log "$suite: the source package morvane_$release_version.dsc, then its binary package from it alone"
+    in_chroot "$root" sh -c "cd /build/source/morvane-$upstream && dpkg-buildpackage -S -us -uc &&
+        cd /build && dpkg-source -x source/morvane_$release_version.dsc $source_dir &&
+        cd $source_dir && dpkg-buildpackage -b -us -uc -Jauto" >"$folder/$suite.log" 2>&1 ||
         { tail -n 80 "$folder/$suite.log"; fail "$suite: the package did not build"; }
     grep -E '^[0-9]+% tests passed' "$folder/$suite.log" | sed "s/^/debian: $suite: /"
 
@@ -94,67 +95,38 @@ build_release() {
             { cat "$folder/$suite-announcement.log"; fail "$suite: the announcement test did not pass on Qt $qt"; }
     fi
 
-    check_packages "$root" "$suite" "morvane_${release_version}_amd64.changes"
-    local name
-    for name in "morvane_$release_version.dsc" "morvane_$release_version.debian.tar.xz" \
-                "morvane_${release_version}_amd64.deb" "morvane_${release_version}_amd64.changes" \
-                "morvane_${release_version}_amd64.buildinfo"; do
-        cp "$root/build/$name" "$folder/"
-    done
+    check_packages "$root" "$folder" "$suite" "source/morvane_${release_version}_source.changes" \
+        "morvane_${release_version}_amd64.changes"
+    cp "$root/build/source/morvane_$release_version".{dsc,debian.tar.xz} "$root/build/source/morvane_${release_version}_source.changes" \
+        "$root/build/morvane_${release_version}_amd64".{deb,changes,buildinfo} "$folder/"
     rm -rf "${root%/root}"
     log "$suite: $(cd "$folder" && echo morvane_"$release_version"*)"
 }
 
-# lintian of the release on the .changes (the source and the binary
-# package), failing on any error or warning. Without a homepage, the
+# lintian of the release on the .changes of the source and of the binary
+# package, failing on any error or warning. Without a homepage, the
 # validator's warning that it is missing is allowed: the package's tree is
 # validated here with that allowed, and lintian's own run of the validator,
 # which reports no more than that it failed, is left out.
 check_packages() {
-    local root=$1 suite=$2 changes=$3 suppressed=
+    local root=$1 folder=$2 suite=$3 source_changes=$4 changes=$5 suppressed=
     local deb=${changes%.changes}.deb
     if in_chroot "$root" lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
         suppressed=appstream-metadata-validation-failed
     fi
     in_chroot "$root" sh -c "rm -rf /tmp/tree && dpkg-deb -x /build/$deb /tmp/tree &&
         $source_dir/packaging/linux/validate-metainfo.sh appstreamcli /tmp/tree url-homepage-missing" \
-        >"$root/../metainfo.log" 2>&1 || { cat "$root/../metainfo.log"; fail "$suite: the metainfo does not validate"; }
-    log "$suite: appstreamcli validate-tree: $(tail -n 1 "$root/../metainfo.log")"
+        >"$folder/$suite-metainfo.log" 2>&1 || { cat "$folder/$suite-metainfo.log"; fail "$suite: the metainfo does not validate"; }
+    log "$suite: appstreamcli validate-tree: $(tail -n 1 "$folder/$suite-metainfo.log")"
     # As a user: lintian warns against running as root.
     in_chroot "$root" HOME=/tmp runuser -u nobody -- lintian -E --pedantic --fail-on error,warning --tag-display-limit 0 \
-        ${suppressed:+--suppress-tags "$suppressed"} "/build/$changes" >"$root/../lintian.log" 2>&1 ||
-        { cat "$root/../lintian.log"; fail "$suite: lintian on $changes"; }
-    log "$suite: lintian -E --pedantic on $changes: no error, no warning"
-    sed 's/^/  /' "$root/../lintian.log"
+        ${suppressed:+--suppress-tags "$suppressed"} "/build/$source_changes" "/build/$changes" >"$folder/$suite-lintian.log" 2>&1 ||
+        { cat "$folder/$suite-lintian.log"; fail "$suite: lintian on $(basename "$source_changes") and $changes"; }
+    log "$suite: lintian -E --pedantic on $(basename "$source_changes") and $changes: no error, no warning"
+    sed 's/^/  /' "$folder/$suite-lintian.log"
 }
 
-# The .dsc alone, in a fresh chroot of its release.
-rebuild() {
-    local folder=$1 dsc=$2 release_version number suite root
-    release_version=$(sed -n 's/^Version: //p' "$dsc")
-    [[ $release_version =~ ~deb([0-9]+)u[0-9]+$ ]] || fail "$(basename "$dsc") names no release"
-    number=${BASH_REMATCH[1]} suite=${debian_suites[${BASH_REMATCH[1]}]}
-    root=$(fresh_build_chroot "$suite" "$folder")
-    cp "$dsc" "$(dirname "$dsc")/morvane_$upstream.orig.tar.xz" "$(dirname "$dsc")/morvane_$release_version.debian.tar.xz" "$root/build/"
-    log "$suite: dpkg-source -x $(basename "$dsc"), then dpkg-buildpackage -b"
-    in_chroot "$root" sh -c "cd /build && dpkg-source -x $(basename "$dsc") $source_dir &&
-        cd $source_dir && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -us -uc -Jauto" >"$folder/$suite-rebuild.log" 2>&1 ||
-        { tail -n 60 "$folder/$suite-rebuild.log"; fail "$suite: the source package did not build"; }
-    local deb=morvane_${release_version}_amd64.deb
-    sha256sum "$(dirname "$dsc")/$deb" "$root/build/$deb" | sed "s|$folder/||; s/^/debian: /"
-    cmp -s "$(dirname "$dsc")/$deb" "$root/build/$deb" ||
-        { diffoscope --text - "$(dirname "$dsc")/$deb" "$root/build/$deb" | head -n 200 || true
-          fail "$suite: the .deb built from $(basename "$dsc") differs"; }
-    rm -rf "${root%/root}"
-    log "$suite: $deb from $(basename "$dsc") alone: the same bytes"
-}
-
-if [[ ${1:-} == rebuild ]]; then
-    mkdir -p "$2"
-    rebuild "$(realpath "$2")" "$(realpath "$3")"
-    exit
-fi
-[[ $# -eq 1 ]] || { echo "usage: build-packages.sh <folder> | rebuild <folder> <package.dsc>" >&2; exit 2; }
+[[ $# -eq 1 ]] || { echo "usage: build-packages.sh <folder>" >&2; exit 2; }
 folder=$(realpath -m "$1")
 rm -rf "$folder"
 mkdir -p "$folder"
