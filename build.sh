@@ -220,9 +220,10 @@ reproducible() {
     return "$differ"
 }
 
+# The release's facts come from configuring the ordinary build.
 debian_smoke() {
-    ordinary_build
     tools/install-deps.sh debian
+    cmake --preset release >/dev/null
     stage "Debian packages: installed and tried in clean chroots of their releases"
     packaging/debian/smoke-test.sh build/release-facts.sh release/morvane_*.deb
 }
@@ -241,7 +242,7 @@ case "${1:-}" in
         exec build/bench/fraction_search_bench "${@:2}"
         ;;
     sanitize) sanitize ;;
-    fuzz) fuzz "${2:-10}" ;;
+    fuzz) fuzz "${@:2}" ;;
     windows) windows ;;
     debian) debian ;;
     release) release ;;
