@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWindow>
@@ -41,6 +40,9 @@ QPointF PointFromTwips(int x, int y) { return QPointF(x / kTwipsPerPixel, y / kT
 
 // The window's client area, 6024 by 1704 twips.
 QSize WindowSize() { return QSize(PixelsFromTwips(6024), PixelsFromTwips(1704)); }
+
+// The states that give a window another size than its own.
+constexpr Qt::WindowStates kLargerStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 bool OnWayland() { return QGuiApplication::platformName().startsWith("wayland"); }
 
@@ -208,28 +210,34 @@ void Form1::changeEvent(QEvent* event) {
 
 void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::refuseMaximised, Qt::UniqueConnection);
+    connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::takeBackLargerStates, Qt::UniqueConnection);
+    windowHandle()->removeEventFilter(this);
+    windowHandle()->installEventFilter(this);
 }
 
-// The window has one size: a request to maximise it is taken back once it
-// has gone out. Qt's own title bar on Wayland offers to maximise it all the
-// same, and a compositor that grants that drops the connection of a window
-// that does not take the size it was given; there the window is let grow
-// until it is given its own size back.
-void Form1::refuseMaximised(Qt::WindowState state) {
-    if (state != Qt::WindowMaximized) return;
+// The window has one size. A request to maximise it or show it full screen,
+// from its title bar, the desktop's shortcuts or its window menu, is taken
+// back once it has gone out. On Wayland the window must take the size that
+// goes with a state the compositor grants, for as long as it lasts, so there
+// it is let grow until the compositor has it in the normal state again.
+void Form1::takeBackLargerStates() {
+    if (!(windowHandle()->windowStates() & kLargerStates)) return;
     if (OnWayland()) setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     QMetaObject::invokeMethod(
-        this, [this] { windowHandle()->setWindowStates(windowHandle()->windowStates() & ~Qt::WindowMaximized); },
+        this, [this] { windowHandle()->setWindowStates(windowHandle()->windowStates() & ~kLargerStates); },
         Qt::QueuedConnection);
 }
 
-void Form1::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // Back at its own size after it was let grow: fixed again.
-    if (OnWayland() && event->size() == WindowSize() && event->oldSize() != WindowSize()) {
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // Let grow, the window takes its own size again once the window system
+    // has it in the normal state. The state the program asks for itself
+    // holds at once, before the compositor has answered the requests still
+    // on their way; only its own word, a spontaneous event, counts.
+    if (watched == windowHandle() && event->type() == QEvent::WindowStateChange && event->spontaneous() &&
+        !(windowHandle()->windowStates() & kLargerStates) && maximumSize() != WindowSize()) {
         setFixedSize(WindowSize());
     }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::cmdConvert_Click() {

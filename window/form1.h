@@ -19,14 +19,14 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cmdConvert_Click();
     void cmdExit_Click();
     void followTheme();
     void fitDesktopFonts();
-    void refuseMaximised(Qt::WindowState state);
+    void takeBackLargerStates();
 
     QLabel* Label1;
     QLineEdit* txtDecimal;

@@ -210,7 +210,8 @@ private slots:
     void longResultsAreMarkedWhereDigitsAreHidden();
     void longResultsAreMarkedWhereDigitsAreHidden_data();
     void titleBarOffersMinimiseAndClose();
-    void maximiseRequestsLeaveTheWindowAsItIs();
+    void largerStatesAreTakenBack();
+    void largerStatesAreTakenBack_data();
     void fieldsAreNamedForScreenReaders();
     void fieldsAreNamedForScreenReaders_data();
     void longResultsCanBeReadInFull();
@@ -730,22 +731,34 @@ void Form1Test::titleBarOffersMinimiseAndClose() {
 #endif
 }
 
-void Form1Test::maximiseRequestsLeaveTheWindowAsItIs() {
+void Form1Test::largerStatesAreTakenBack_data() {
+    // Each request in turn, the next one sent before the window answers the
+    // one before: as a title bar, a desktop's shortcut or its window menu asks.
+    QTest::addColumn<std::vector<Qt::WindowStates>>("requests");
+    using States = std::vector<Qt::WindowStates>;
+    QTest::newRow("maximised") << States{Qt::WindowMaximized};
+    QTest::newRow("full screen") << States{Qt::WindowFullScreen};
+    QTest::newRow("full screen, then maximised") << States{Qt::WindowFullScreen, Qt::WindowFullScreen | Qt::WindowMaximized};
+    QTest::newRow("maximised, then full screen") << States{Qt::WindowMaximized, Qt::WindowMaximized | Qt::WindowFullScreen};
+}
+
+void Form1Test::largerStatesAreTakenBack() {
+    QFETCH(std::vector<Qt::WindowStates>, requests);
     const QSize size = form_->size();
     QWindow* window = form_->windowHandle();
-    // As a title bar asks, by its maximise button or a double-click: twice.
-    for (int request = 0; request < 2; ++request) {
-        window->setWindowStates(window->windowStates() ^ Qt::WindowMaximized);
-        QTRY_VERIFY(!(window->windowStates() & Qt::WindowMaximized));
-        // Time for the window system to answer, and, on Wayland, to drop a
-        // connection whose window does not take the size it was given.
-        QTest::qWait(300);
-        QVERIFY(form_->isVisible());
-        QCOMPARE(form_->size(), size);
-        QVERIFY(!(form_->windowState() & Qt::WindowMaximized));
-        // And no larger for a user to drag it to.
-        QCOMPARE(form_->maximumSize(), size);
-    }
+    for (const Qt::WindowStates states : requests) window->setWindowStates(states);
+    QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowStates(Qt::WindowNoState));
+    // Time for the window system to answer, and, on Wayland, to drop a
+    // connection whose window does not take the size it was given.
+    QTest::qWait(300);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(form_->windowState() & ~Qt::WindowActive, Qt::WindowStates(Qt::WindowNoState));
+    QTRY_COMPARE(form_->size(), size);
+    QTRY_COMPARE(form_->maximumSize(), size);
+    // And no larger for a user to drag it to.
+    form_->resize(size + QSize(50, 50));
+    QTest::qWait(100);
+    QCOMPARE(form_->size(), size);
 }
 
 void Form1Test::fieldsAreNamedForScreenReaders_data() {

@@ -10,7 +10,7 @@ tests=$1
 
 status=0
 XDG_RUNTIME_DIR="$scratch/runtime" WAYLAND_DISPLAY=morvane-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
-    "$tests" maximiseRequestsLeaveTheWindowAsItIs 2>"$scratch/wayland.log" || status=$?
+    "$tests" largerStatesAreTakenBack 2>"$scratch/wayland.log" || status=$?
 grep -v '^\[' "$scratch/wayland.log" || true
 [ "$status" -eq 0 ] || exit "$status"
 
