@@ -17,6 +17,7 @@
 
 #include "conversion/fraction_search.h"
 #include "conversion/number_text.h"
+#include "accessible_field.h"
 #include "command_button.h"
 #include "contrast.h"
 #include "diagonal_line.h"
@@ -142,6 +143,9 @@ QPushButton* MakeButton(const QString& name, const QString& caption, const QRect
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
+    // Screen readers read the fields through interfaces of the program's own.
+    static const bool accessible_fields = (QAccessible::installFactory(&AccessibleField::create), true);
+    Q_UNUSED(accessible_fields);
     setObjectName("Form1");
     setWindowTitle(MORVANE_WINDOW_TITLE);
     QIcon icon;
@@ -259,7 +263,7 @@ void Form1::cmdConvert_Click() {
     // Screen readers tell the answer without the focus leaving Convert.
     QAccessibleAnnouncementEvent announcement(
         this, tr("Numerator %1, denominator %2")
-                  .arg(txtNumerator->accessibleDescription(), txtDenominator->accessibleDescription()));
+                  .arg(txtNumerator->text().trimmed(), txtDenominator->text().trimmed()));
     announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&announcement);
 #endif

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTextLayout>
 #include <QToolTip>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #endif
 
 #include "contrast.h"
+#include "line_edit_layout.h"
 
 namespace {
 
@@ -68,9 +68,7 @@ ResultField::ResultField(QWidget* parent) : QLineEdit(parent) { setFrame(false);
 void ResultField::showResult(const QString& text) {
     setText(text);
     setCursorPosition(0);
-    const QString number = text.trimmed();
-    setAccessibleDescription(number);
-    setToolTip(ResultToolTip(number, this));
+    setToolTip(ResultToolTip(text.trimmed(), this));
 }
 
 // The field keeps the active-border colour whatever the theme, so its text
@@ -84,7 +82,7 @@ void ResultField::followTheme(const QPalette& theme) {
     }
     palette.setColor(QPalette::Disabled, QPalette::Base, background);
     setPalette(palette);
-    setToolTip(ResultToolTip(accessibleDescription(), this));
+    setToolTip(ResultToolTip(text().trimmed(), this));
 }
 
 void ResultField::paintEvent(QPaintEvent* event) {
@@ -104,17 +102,8 @@ void ResultField::paintHiddenDigitMarks() {
     QStyleOptionFrame option;
     initStyleOption(&option);
     const QRect clip = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
-    QTextLayout layout(shown, font(), this);
-    QTextOption text_option = layout.textOption();
-    text_option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(text_option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    // QLineEdit reports its cursor as a box that starts 5 pixels left of it.
-    const QRect cursor = inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const qreal origin = cursor.x() + 5 - qRound(line.cursorToX(cursorPosition()));
-    const auto x = [&](qsizetype position) { return origin + line.cursorToX(int(position)); };
+    const LineEditLayout layout(this);
+    const auto x = [&](qsizetype position) { return layout.x(position); };
 
     const bool hidden_before = x(first) < clip.left();
     const bool hidden_after = x(shown.size()) > clip.right() + 1;

@@ -4,8 +4,8 @@
 
 // A result: a borderless, still editable field on the active-border colour,
 // with digits readable on it in every theme. A number longer than the field
-// is offered whole on hovering and to screen readers, and the field marks
-// each edge past which digits are hidden.
+// is offered whole on hovering, as it is to screen readers with any field's
+// text, and the field marks each edge past which digits are hidden.
 class ResultField : public QLineEdit {
     Q_OBJECT
 

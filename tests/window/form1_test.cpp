@@ -794,7 +794,18 @@ void Form1Test::fieldsAreNamedForScreenReaders() {
 }
 
 void Form1Test::longResultsCanBeReadInFull() {
-    const auto description = [&](const char* field) { return AccessibleDescription(object<QWidget>(field)); };
+    // What a screen reader reads of a field: its value, its text run by run
+    // of attributes, and its description.
+    const auto accessible = [&](const char* field) { return QAccessible::queryAccessibleInterface(object<QWidget>(field)); };
+    const auto runs = [&](const char* field) {
+        QAccessibleTextInterface* text = accessible(field)->textInterface();
+        QString read;
+        for (int offset = 0, start = 0, end = 0; offset < text->characterCount(); offset = std::max(end, offset + 1)) {
+            text->attributes(offset, &start, &end);
+            read += text->text(std::max(start, offset), end);
+        }
+        return read;
+    };
     // The tooltip's text as shown, without its line breaks.
     const auto tip = [&](const char* field) {
         return QTextDocumentFragment::fromHtml(object<QWidget>(field)->toolTip()).toPlainText().remove('\n');
@@ -804,14 +815,22 @@ void Form1Test::longResultsCanBeReadInFull() {
     convert("1e-300", "0");
     const QString denominator = object<QLineEdit>("txtDenominator")->text();
     QCOMPARE(denominator.size(), 301);
-    QCOMPARE(description("txtDenominator"), denominator.mid(1));
+    QCOMPARE(accessible("txtDenominator")->text(QAccessible::Value), denominator);
+    QCOMPARE(runs("txtDenominator"), denominator);
     QCOMPARE(tip("txtDenominator"), denominator.mid(1));
-    QCOMPARE(description("txtNumerator"), QString("1"));
+    QCOMPARE(runs("txtNumerator"), QString(" 1"));
     QCOMPARE(tip("txtNumerator"), QString("1"));
+    // Said once: the number is the value, and no description says it again.
+    for (const char* field : {"txtNumerator", "txtDenominator"}) QCOMPARE(AccessibleDescription(object<QWidget>(field)), QString());
+    // The inputs are read whole too, a single character as well.
+    type("txtDecimal", "0");
+    QCOMPARE(runs("txtDecimal"), QString("0"));
+    QCOMPARE(runs("txtAccuracy"), QString("0"));
 
     // The sign belongs to the number.
     convert("-0.5", "0.001");
-    QCOMPARE(description("txtNumerator"), QString("-1"));
+    QCOMPARE(runs("txtNumerator"), QString("-1"));
+    QCOMPARE(runs("txtAccuracy"), QString("0.001"));
     QCOMPARE(tip("txtNumerator"), QString("-1"));
 }
 

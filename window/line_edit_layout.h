@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QTextLayout>
+
+class QLineEdit;
+
+// The line of a field's text as the field lays it out and has scrolled it:
+// where each position of the text lies, in the field's own coordinates.
+class LineEditLayout {
+public:
+    explicit LineEditLayout(const QLineEdit* field);
+
+    // The x of the edge before a position of the text, 0 to its length.
+    qreal x(qsizetype position) const;
+
+private:
+    QTextLayout layout_;
+    QTextLine line_;
+    qreal origin_ = 0;
+};
