@@ -4,7 +4,9 @@
 # chroot of the release it is built for (its version names it: ~deb12 for
 # Debian 12, ~deb13 for 13). There its desktop entry's command is started on
 # Xvfb, and the window converts 3.14159 by keyboard and ends on Exit with
-# status 0 (try-installed-morvane.sh). Then the oldest release's package is
+# status 0 (try-installed-morvane.sh). There too, Orca of that release
+# listens to a keyboard session with the window, and what it says is checked
+# (hear-installed-morvane.sh). Then the oldest release's package is
 # installed and tried in a clean chroot of the newest release, and upgraded
 # to the newest's there, as on a machine moved from one release to the
 # next, and tried again.
@@ -43,7 +45,8 @@ fresh_chroot() {
     mkdir "$scratch/root"
     tar -C "$scratch/root" -xf "$image"
     mkdir -p "$scratch/root/tmp/smoke" "$cache/apt-archives-$suite"
-    cp "$facts" "$here/../window-by-keyboard.sh" "$here/try-installed-morvane.sh" "$scratch/root/tmp/smoke/"
+    cp "$facts" "$here/../window-by-keyboard.sh" "$here/try-installed-morvane.sh" "$here/hear-installed-morvane.sh" \
+        "$scratch/root/tmp/smoke/"
     in_chroot apt-get update -qq
 }
 in_chroot() {
@@ -70,10 +73,21 @@ try_it() {
     in_chroot xvfb-run -a -s "-screen 0 1024x768x24" /tmp/smoke/try-installed-morvane.sh /tmp/smoke/release-facts.sh
 }
 
+# Morvane as a blind user meets it: Orca, speech-dispatcher and espeak-ng
+# of the release, and a session bus for them.
+hear_it() {
+    in_chroot apt-get install -y --no-install-recommends orca speech-dispatcher speech-dispatcher-espeak-ng \
+        espeak-ng at-spi2-core dbus >"$scratch/apt.log" 2>&1 ||
+        { tail -n 40 "$scratch/apt.log"; fail "no Orca on $suite"; }
+    in_chroot xvfb-run -a -s "-screen 0 1024x768x24" \
+        /tmp/smoke/hear-installed-morvane.sh /tmp/smoke/release-facts.sh
+}
+
 for package in "$@"; do
     fresh_chroot "$(release_of "$package")"
     install_package "$package"
     try_it
+    hear_it
 done
 
 if [[ $# -gt 1 ]]; then
