@@ -1,0 +1,92 @@
+#!/bin/sh
+# Maximise and full screen on Wayland, under weston: each request granted,
+# taken back, and the window fixed at its own size again, from the protocol
+# log. A window that keeps a size other than the one it was granted loses its
+# connection, and the test with it.
+#   - Asked by the window itself: the window test's table of states, on a
+#     headless weston.
+#   - Asked by the compositor: weston's own shortcuts (Super+Shift+F for full
+#     screen, Super+Shift+M to maximise) pressed on a weston in an X window,
+#     with the program itself. Qt before 6.8 holds a fixed window to its size
+#     against a maximised configure, which weston refuses; there the rows
+#     that maximise from the compositor's side cannot pass and are left out.
+#   larger_states_on_weston.sh <form1_tests> <program> <Qt version>
+set -eu
+tests=$1 program=$2 qt_version=$3
+. "$(dirname "$0")/headless_weston.sh"
+# The window's requests, the compositor's configures as Qt reads them, and
+# the size limits the window sets, from a log of both.
+protocol() {
+    sed -n -e 's/^.*Received xdg_toplevel\.configure with \(.*\)$/configure \1/p' \
+        -e 's/^.*-> xdg_toplevel[@#][0-9]*\.\(set_maximized\|unset_maximized\|set_fullscreen\|unset_fullscreen\)(.*$/\1/p' \
+        -e 's/^.*-> xdg_toplevel[@#][0-9]*\.\(set_max_size([0-9, ]*)\).*$/\1/p' "$1"
+}
+# Checks a log: each state granted and then taken back, the last configure
+# in the normal state, and the window's size limit back at the one it had
+# before the first request.
+check() {
+    log=$1 what=$2
+    shift 2
+    protocol "$log" >"$scratch/protocol"
+    sed "s/^/$what: /" "$scratch/protocol"
+    for state in "$@"; do
+        case $state in
+            maximised) granted=WindowMaximized taken_back=unset_maximized ;;
+            full-screen) granted=WindowFullScreen taken_back=unset_fullscreen ;;
+        esac
+        sed -n "/^configure .*$granted/,\$p" "$scratch/protocol" | grep -q "^$taken_back" ||
+            { echo "$what: $state not granted and taken back"; return 1; }
+    done
+    ! grep '^configure' "$scratch/protocol" | tail -n 1 | grep -q 'WindowMaximized\|WindowFullScreen' ||
+        { echo "$what: not in the normal state at the end"; return 1; }
+    fixed=$(sed '/^set_maximized\|^set_fullscreen\|^configure .*\(WindowMaximized\|WindowFullScreen\)/q' \
+        "$scratch/protocol" | grep '^set_max_size' | tail -n 1)
+    last=$(grep '^set_max_size' "$scratch/protocol" | tail -n 1)
+    [ "$fixed" = "$last" ] || { echo "$what: the size limit ends at $last, not $fixed"; return 1; }
+    echo "$what: passed"
+}
+wayland_log() { env QT_LOGGING_RULES=qt.qpa.wayland.debug=true WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland "$@"; }
+
+status=0
+XDG_RUNTIME_DIR="$scratch/runtime" WAYLAND_DISPLAY=morvane-test wayland_log \
+    "$tests" largerStatesAreTakenBack >"$scratch/client.log" 2>&1 || status=$?
+grep -E '^(PASS|FAIL|SKIP|Totals)|^   ' "$scratch/client.log" || true
+[ "$status" -eq 0 ] || exit "$status"
+# A run that tested nothing is no pass.
+grep -qE '^Totals: [1-9][0-9]* passed, 0 failed' "$scratch/client.log"
+check "$scratch/client.log" "asked by the window" maximised full-screen
+
+# A weston of its own, in an X window on Xvfb, takes the keys xdotool presses.
+Xvfb -displayfd 3 -screen 0 1280x800x24 3>"$scratch/display" 2>/dev/null &
+pids="$pids $!"
+await test -s "$scratch/display"
+DISPLAY=:$(cat "$scratch/display")
+export DISPLAY
+mkdir -m 700 "$scratch/nested"
+XDG_RUNTIME_DIR="$scratch/nested" weston --backend=x11-backend.so --socket=morvane-nested --width=1024 \
+    --height=700 --idle-time=0 >"$scratch/nested-weston.log" 2>&1 &
+pids="$pids $!"
+await test -S "$scratch/nested/morvane-nested" || { cat "$scratch/nested-weston.log"; exit 1; }
+asked_by_weston() {
+    what="asked by weston: $1" keys=$2
+    shift 2
+    XDG_RUNTIME_DIR="$scratch/nested" WAYLAND_DISPLAY=morvane-nested wayland_log "$program" 2>"$scratch/program.log" &
+    pid=$!
+    await grep -q 'xdg_toplevel.*configure' "$scratch/program.log"
+    sleep 1
+    # shellcheck disable=SC2086
+    xdotool key --delay 20 $keys
+    sleep 2
+    kill -0 "$pid" 2>/dev/null || { grep -i 'error' "$scratch/program.log"; echo "$what: the program ended"; return 1; }
+    kill "$pid"
+    wait "$pid" || true
+    check "$scratch/program.log" "$what" "$@"
+}
+asked_by_weston "full screen" super+shift+f full-screen
+if [ "$(printf '%s\n6.8\n' "$qt_version" | sort -V | head -n 1)" = 6.8 ]; then
+    asked_by_weston "maximised" super+shift+m maximised
+    asked_by_weston "full screen, then maximised" "super+shift+f super+shift+m" full-screen
+    asked_by_weston "maximised, then full screen" "super+shift+m super+shift+f" maximised
+else
+    echo "asked by weston: maximised and the rows with it left out on Qt $qt_version"
+fi
