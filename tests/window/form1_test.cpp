@@ -636,16 +636,52 @@ void Form1Test::longResultsShowTheirLeadingDigits() {
     }
 }
 
+// The most nines a result field shows whole, but not behind the blank a
+// result starts with; none where the blank fits too.
+QString NinesThatFitWithoutTheBlank() {
+    Form1 form;
+    auto* field = form.findChild<QLineEdit*>("txtNumerator");
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    // QLineEdit keeps 2 pixels clear at each side of its text.
+    const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                         .marginsRemoved(field->textMargins()).width() - 4;
+    const QFontMetricsF metrics(field->font(), field);
+    QString nines("9");
+    while (metrics.horizontalAdvance(nines + '9') <= room) nines += '9';
+    return metrics.horizontalAdvance(' ' + nines) > room ? nines : QString();
+}
+
 void Form1Test::longResultsAreMarkedWhereDigitsAreHidden_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("decimal");
     QTest::addColumn<QString>("accuracy");
+    // After the first check, the keys that select the numerator: Tab selects
+    // it all; Home, then Shift+Right twice, its first two characters.
+    QTest::addColumn<bool>("partly_selected");
+    // The edge each result is marked at, before and after the keys.
+    QTest::addColumn<Qt::Edge>("numerator_before");
+    QTest::addColumn<Qt::Edge>("numerator_after");
+    QTest::addColumn<Qt::Edge>("denominator_before");
+    QTest::addColumn<Qt::Edge>("denominator_after");
+    // 80143857/25510582: eight digits in fields with room for five.
+    const char* pi = "3.14159265358979323846264338327";
+    const Qt::Edge none{}, left = Qt::LeftEdge, right = Qt::RightEdge;
     for (const bool dark : {false, true}) {
         const char* theme = dark ? "dark" : "light";
-        QTest::addRow("%s, results that fit", theme) << dark << "0.75" << "0.001";
-        // 80143857/25510582: eight digits in fields with room for five.
+        QTest::addRow("%s, results that fit", theme) << dark << "0.75" << "0.001" << false << none << none << none << none;
         QTest::addRow("%s, results longer than their fields", theme)
-            << dark << "3.14159265358979323846264338327" << "1e-15";
+            << dark << pi << "1e-15" << false << right << left << right << left;
+        // Its last digit hidden behind the blank at first; once Tab has
+        // scrolled the blank off, every digit shows.
+        const QString nines = NinesThatFitWithoutTheBlank();
+        if (!nines.isEmpty()) {
+            QTest::addRow("%s, a result that fits without its blank", theme)
+                << dark << nines << "0" << false << right << none << none << none;
+        }
+        // The numerator's mark stands beyond the selection: no selection colours.
+        QTest::addRow("%s, a long result partly selected", theme)
+            << dark << pi << "1e-15" << true << right << right << right << right;
     }
 }
 
@@ -673,11 +709,13 @@ void Form1Test::longResultsAreMarkedWhereDigitsAreHidden() {
         for (const QRect& run : runs) where += QString(" %1x%2+%3+%4").arg(run.width()).arg(run.height()).arg(run.x()).arg(run.y());
         QVERIFY2(!runs.empty(), qPrintable(where));
         // The text cursor and the edges of a style's panel, lines taller than
-        // the digits, are no glyphs.
-        int digit_height = 0;
+        // the digits, are no glyphs; nor is a digit with the cursor touching it.
+        std::vector<int> heights;
         for (const QRect& run : runs) {
-            if (run.width() >= 3 * qCeil(ratio)) digit_height = std::max(digit_height, run.height());
+            if (run.width() >= 3 * qCeil(ratio)) heights.push_back(run.height());
         }
+        std::sort(heights.begin(), heights.end());
+        const int digit_height = heights.empty() ? 0 : heights[heights.size() / 2];
         std::erase_if(runs, [&](const QRect& run) { return run.height() > digit_height; });
         const auto is_dot = [&](const QRect& run) { return run.height() * 3 <= digit_height && run.width() * 3 <= digit_height; };
         const auto dots = std::count_if(runs.begin(), runs.end(), is_dot);
@@ -697,22 +735,41 @@ void Form1Test::longResultsAreMarkedWhereDigitsAreHidden() {
         const QColor around = picture.pixelColor(mark_begin->center().x(), mark_begin->top() - qCeil(2 * ratio));
         QVERIFY2(ContrastRatio(dot_color, around) >= 3,
                  qPrintable(where + QString(": mark at %1:1").arg(ContrastRatio(dot_color, around))));
+        // In the selection's colours where it is selected: here all of it,
+        // or, partly selected, the first characters, never those at a mark.
+        const bool mark_selected = field->selectionLength() == field->text().size();
+        const QColor highlight = field->palette().color(QPalette::Active, QPalette::Highlight);
+        QVERIFY2((around == highlight) == mark_selected,
+                 qPrintable(where + QString(": mark on %1, selection %2").arg(around.name(), highlight.name())));
         // No sliver of a cut digit beside the mark: a glyph as tall as the
         // digits, and wider than a stroke.
         const QRect& beside = at_right ? *(runs.end() - 4) : runs[3];
         QVERIFY2(beside.height() * 10 >= digit_height * 9 && beside.width() >= 3 * qCeil(ratio),
                  qPrintable(where + QString(": beside the mark %1x%2").arg(beside.width()).arg(beside.height())));
     };
-    const bool long_results = object<QLineEdit>("txtNumerator")->text().size() > 6;
+    QFETCH(bool, partly_selected);
+    QFETCH(Qt::Edge, numerator_before);
+    QFETCH(Qt::Edge, numerator_after);
+    QFETCH(Qt::Edge, denominator_before);
+    QFETCH(Qt::Edge, denominator_after);
     QTest::mouseMove(form_.get(), QPoint(1, 1));  // a hovered field may be drawn lighter
     // Before the focus comes, the leading digits show; after Tab selects all,
     // the trailing ones.
-    for (const char* name : {"txtNumerator", "txtDenominator"}) check(name, long_results ? Qt::RightEdge : Qt::Edge{});
-    for (const char* name : {"txtNumerator", "txtDenominator"}) {
-        tabTo(name);
-        check(name, long_results ? Qt::LeftEdge : Qt::Edge{});
+    check("txtNumerator", numerator_before);
+    check("txtDenominator", denominator_before);
+    if (partly_selected) {
+        tabTo("txtNumerator");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        for (int press = 0; press < 2; ++press) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(object<QLineEdit>("txtNumerator")->selectedText(), QString(" 8"));
+        check("txtNumerator", numerator_after);
+        check("txtDenominator", denominator_after);
+        return;
     }
-    if (long_results) QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString(" 80143857"));
+    tabTo("txtNumerator");
+    check("txtNumerator", numerator_after);
+    tabTo("txtDenominator");
+    check("txtDenominator", denominator_after);
 }
 
 void Form1Test::titleBarOffersMinimiseAndClose() {
