@@ -233,13 +233,18 @@ void Form1::takeBackLargerStates() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    // Let grow, the window takes its own size again once the window system
-    // has it in the normal state. The state the program asks for itself
-    // holds at once, before the compositor has answered the requests still
-    // on their way; only its own word, a spontaneous event, counts.
+    // Back in the normal state, the window takes its own size again and is
+    // fixed there: on Wayland after it was let grow, and where the window
+    // system restores it to another size (Qt on Windows, back from full
+    // screen, to its size less its frame). The state the program asks for
+    // itself holds at once, before the compositor has answered the requests
+    // still on their way; only the window system's own word counts, a
+    // spontaneous event.
     if (watched == windowHandle() && event->type() == QEvent::WindowStateChange && event->spontaneous() &&
-        !(windowHandle()->windowStates() & kLargerStates) && maximumSize() != WindowSize()) {
+        !(windowHandle()->windowStates() & kLargerStates) &&
+        (size() != WindowSize() || maximumSize() != WindowSize())) {
         setFixedSize(WindowSize());
+        resize(WindowSize());  // setFixedSize() leaves the size alone where the limits stay
     }
     return QWidget::eventFilter(watched, event);
 }

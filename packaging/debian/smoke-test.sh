@@ -6,7 +6,9 @@
 # Xvfb, and the window converts 3.14159 by keyboard and ends on Exit with
 # status 0 (try-installed-morvane.sh). There too, Orca of that release
 # listens to a keyboard session with the window, and what it says is checked
-# (hear-installed-morvane.sh). Then the oldest release's package is
+# (hear-installed-morvane.sh), and weston maximises it and shows it full
+# screen by its own shortcuts, which it must take back
+# (tests/window/larger_states_on_weston.sh). Then the oldest release's package is
 # installed and tried in a clean chroot of the newest release, and upgraded
 # to the newest's there, as on a machine moved from one release to the
 # next, and tried again.
@@ -46,6 +48,7 @@ fresh_chroot() {
     tar -C "$scratch/root" -xf "$image"
     mkdir -p "$scratch/root/tmp/smoke" "$cache/apt-archives-$suite"
     cp "$facts" "$here/../window-by-keyboard.sh" "$here/try-installed-morvane.sh" "$here/hear-installed-morvane.sh" \
+        "$here/../../tests/window/larger_states_on_weston.sh" "$here/../../tests/window/headless_weston.sh" \
         "$scratch/root/tmp/smoke/"
     in_chroot apt-get update -qq
 }
@@ -83,11 +86,20 @@ hear_it() {
         /tmp/smoke/hear-installed-morvane.sh /tmp/smoke/release-facts.sh
 }
 
+# Morvane on Wayland, under the release's weston, with Qt's Wayland plugin.
+on_weston() {
+    in_chroot apt-get install -y --no-install-recommends weston qt6-wayland >"$scratch/apt.log" 2>&1 ||
+        { tail -n 40 "$scratch/apt.log"; fail "no weston on $suite"; }
+    in_chroot sh /tmp/smoke/larger_states_on_weston.sh "$(in_chroot sed -n 's/^Exec=//p' \
+        /usr/share/applications/org.morvane.Morvane.desktop)" "$(in_chroot dpkg-query -W -f '${Version}' 'libqt6core6*' | head -c 5)"
+}
+
 for package in "$@"; do
     fresh_chroot "$(release_of "$package")"
     install_package "$package"
     try_it
     hear_it
+    on_weston
 done
 
 if [[ $# -gt 1 ]]; then

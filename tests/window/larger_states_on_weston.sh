@@ -4,15 +4,15 @@
 # log. A window that keeps a size other than the one it was granted loses its
 # connection, and the test with it.
 #   - Asked by the window itself: the window test's table of states, on a
-#     headless weston.
+#     headless weston, where the window test is given.
 #   - Asked by the compositor: weston's own shortcuts (Super+Shift+F for full
 #     screen, Super+Shift+M to maximise) pressed on a weston in an X window,
 #     with the program itself. Qt before 6.8 holds a fixed window to its size
 #     against a maximised configure, which weston refuses; there the rows
 #     that maximise from the compositor's side cannot pass and are left out.
-#   larger_states_on_weston.sh <form1_tests> <program> <Qt version>
+#   larger_states_on_weston.sh <program> <Qt version> [<form1_tests>]
 set -eu
-tests=$1 program=$2 qt_version=$3
+program=$1 qt_version=$2 tests=${3:-}
 . "$(dirname "$0")/headless_weston.sh"
 # The window's requests, the compositor's configures as Qt reads them, and
 # the size limits the window sets, from a log of both.
@@ -47,14 +47,16 @@ check() {
 }
 wayland_log() { env QT_LOGGING_RULES=qt.qpa.wayland.debug=true WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland "$@"; }
 
-status=0
-XDG_RUNTIME_DIR="$scratch/runtime" WAYLAND_DISPLAY=morvane-test wayland_log \
-    "$tests" largerStatesAreTakenBack >"$scratch/client.log" 2>&1 || status=$?
-grep -E '^(PASS|FAIL|SKIP|Totals)|^   ' "$scratch/client.log" || true
-[ "$status" -eq 0 ] || exit "$status"
-# A run that tested nothing is no pass.
-grep -qE '^Totals: [1-9][0-9]* passed, 0 failed' "$scratch/client.log"
-check "$scratch/client.log" "asked by the window" maximised full-screen
+if [ -n "$tests" ]; then
+    status=0
+    XDG_RUNTIME_DIR="$scratch/runtime" WAYLAND_DISPLAY=morvane-test wayland_log \
+        "$tests" largerStatesAreTakenBack >"$scratch/client.log" 2>&1 || status=$?
+    grep -E '^(PASS|FAIL|SKIP|Totals)|^   ' "$scratch/client.log" || true
+    [ "$status" -eq 0 ] || exit "$status"
+    # A run that tested nothing is no pass.
+    grep -qE '^Totals: [1-9][0-9]* passed, 0 failed' "$scratch/client.log"
+    check "$scratch/client.log" "asked by the window" maximised full-screen
+fi
 
 # A weston of its own, in an X window on Xvfb, takes the keys xdotool presses.
 Xvfb -displayfd 3 -screen 0 1280x800x24 3>"$scratch/display" 2>/dev/null &
