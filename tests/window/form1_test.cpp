@@ -113,10 +113,12 @@ QRect TextLine(const QLineEdit* field) {
 
 // The runs of columns with ink in a field's line, left to right, each as the
 // box of its ink: a glyph, or a dot. Ink stands out 2:1 or more from what it
-// is drawn on: the selection's colour within it, the field's elsewhere.
-std::vector<QRect> InkRuns(const QImage& picture, QRect line, const QLineEdit* field) {
+// is drawn on: the selection's colour within it, the field's elsewhere. The
+// part of a line beyond a selection is told so: a theme may draw the text
+// in the selection's colour.
+std::vector<QRect> InkRuns(const QImage& picture, QRect line, const QLineEdit* field, bool selection_within = true) {
     const QColor highlight = field->palette().color(QPalette::Active, QPalette::Highlight);
-    const QRect selection = field->hasSelectedText() ? AreaWhere(line, [&](QPoint at) {
+    const QRect selection = field->hasSelectedText() && selection_within ? AreaWhere(line, [&](QPoint at) {
         return picture.pixel(at) == highlight.rgb();
     }) : QRect();
     // A selection may be drawn a little shorter than the line: its rows only.
@@ -704,7 +706,15 @@ void Form1Test::longResultsAreMarkedWhereDigitsAreHidden() {
         const QString digits = field->text().trimmed();
         const QImage picture = field->grab().toImage();
         const qreal ratio = picture.devicePixelRatio();
-        std::vector<QRect> runs = InkRuns(picture, DevicePixels(TextLine(field), ratio), field);
+        // Part of the text selected: the line from the cursor on, at the
+        // selection's end, beyond it.
+        const bool partly_selected = field->hasSelectedText() && field->selectionLength() < field->text().size();
+        QRect line = DevicePixels(TextLine(field), ratio);
+        if (partly_selected) {
+            const QRect cursor = DevicePixels(field->inputMethodQuery(Qt::ImCursorRectangle).toRect(), ratio);
+            line.setLeft(cursor.center().x() + qCeil(ratio));
+        }
+        std::vector<QRect> runs = InkRuns(picture, line, field, !partly_selected);
         QString where = QString("%1 (%2), %3:").arg(name, digits, field->hasFocus() ? "focused" : "not focused");
         for (const QRect& run : runs) where += QString(" %1x%2+%3+%4").arg(run.width()).arg(run.height()).arg(run.x()).arg(run.y());
         QVERIFY2(!runs.empty(), qPrintable(where));
@@ -715,7 +725,9 @@ void Form1Test::longResultsAreMarkedWhereDigitsAreHidden() {
             if (run.width() >= 3 * qCeil(ratio)) heights.push_back(run.height());
         }
         std::sort(heights.begin(), heights.end());
-        const int digit_height = heights.empty() ? 0 : heights[heights.size() / 2];
+        // Where no whole digit shows, beyond a selection, the font's.
+        const int digit_height = heights.empty() ? qRound(QFontMetricsF(field->font()).tightBoundingRect("0").height() * ratio)
+                                                 : heights[heights.size() / 2];
         std::erase_if(runs, [&](const QRect& run) { return run.height() > digit_height; });
         const auto is_dot = [&](const QRect& run) { return run.height() * 3 <= digit_height && run.width() * 3 <= digit_height; };
         const auto dots = std::count_if(runs.begin(), runs.end(), is_dot);
@@ -723,7 +735,7 @@ void Form1Test::longResultsAreMarkedWhereDigitsAreHidden() {
             QVERIFY2(dots == 0, qPrintable(where));
             return;
         }
-        QVERIFY2(dots == 3 && runs.size() >= 4, qPrintable(where + QString(": %1 dots").arg(dots)));
+        QVERIFY2(dots == 3 && runs.size() >= (partly_selected ? 3u : 4u), qPrintable(where + QString(": %1 dots").arg(dots)));
         // Three dots at the edge, on the digits' baseline, 3:1 or more on the field.
         const bool at_right = hidden == Qt::RightEdge;
         const auto mark_begin = at_right ? runs.end() - 3 : runs.begin();
