@@ -891,6 +891,14 @@ void Form1Test::longResultsCanBeReadInFull() {
     QCOMPARE(tip("txtDenominator"), denominator.mid(1));
     QCOMPARE(runs("txtNumerator"), QString(" 1"));
     QCOMPARE(tip("txtNumerator"), QString("1"));
+    // Where each shown digit is, for a screen reader's review by mouse:
+    // inside the field, left to right, and found there again.
+    QAccessibleTextInterface* digits = accessible("txtDenominator")->textInterface();
+    const QWidget* field = object<QWidget>("txtDenominator");
+    const QRect shown(field->mapToGlobal(QPoint(0, 0)), field->size());
+    QVERIFY(shown.contains(digits->characterRect(1)));
+    QVERIFY(digits->characterRect(2).left() >= digits->characterRect(1).right());
+    QCOMPARE(digits->offsetAtPoint(digits->characterRect(2).topLeft() + QPoint(1, 1)), 2);
     // Said once: the number is the value, and no description says it again.
     for (const char* field : {"txtNumerator", "txtDenominator"}) QCOMPARE(AccessibleDescription(object<QWidget>(field)), QString());
     // The inputs are read whole too, a single character as well.
