@@ -91,12 +91,15 @@ wait "$orca_pid" || true
 
 # Each step's utterances, one a line, from Orca's log: the step's name, a
 # tab, what was said.
-seconds() { awk -F: '{ printf "%.6f\n", $1 * 3600 + $2 * 60 + $3 }'; }
 sed -n "s/^\([0-9:.]*\) - SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1\t\2/p" "$orca_log" |
     awk -F'\t' -v steps="$steps" '
-        function seconds(t,  part) { split(t, part, ":"); return part[1] * 3600 + part[2] * 60 + part[3] }
+        # Seconds into the day the session began, past midnight too.
+        function seconds(t,  part, s) {
+            split(t, part, ":"); s = part[1] * 3600 + part[2] * 60 + part[3]
+            return n && at[1] - s > 43200 ? s + 86400 : s
+        }
         BEGIN { while ((getline line < steps) > 0) { split(line, f, "\t"); at[++n] = seconds(f[1]); name[n] = f[2] } }
-        { t = seconds($1); if (t < at[1]) t += 86400
+        { t = seconds($1)
           for (i = n; i > 0 && at[i] > t; i--) ;
           if (i > 0) print name[i] "\t" $2 }' >"$HOME/heard"
 heard_in() { sed -n "s/^$1\t//p" "$HOME/heard"; }
