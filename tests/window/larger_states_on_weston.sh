@@ -45,7 +45,12 @@ check() {
     [ "$fixed" = "$last" ] || { echo "$what: the size limit ends at $last, not $fixed"; return 1; }
     echo "$what: passed"
 }
-wayland_log() { env QT_LOGGING_RULES=qt.qpa.wayland.debug=true WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland "$@"; }
+# In a sanitizer build, Qt's Wayland plugin and libwayland-client keep a few
+# objects to the program's end: leaks are looked for in the offscreen runs.
+wayland_log() {
+    env QT_LOGGING_RULES=qt.qpa.wayland.debug=true WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@"
+}
 
 if [ -n "$tests" ]; then
     status=0
