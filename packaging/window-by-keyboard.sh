@@ -2,10 +2,17 @@
 # the downloads do (sourced). Needs xdotool and xclip, the window's title in
 # $release_window_title, and log and fail functions.
 
-# Morvane's window, once it shows (its id).
+# Morvane's window, once it shows (its id). A search is tried again until
+# it finds it: xdotool gives up on a window that goes away while it looks,
+# as Wine's own windows do.
 await_window() {
-    timeout 60 xdotool search --sync --onlyvisible --name "^$release_window_title\$" | head -n 1 ||
-        fail "no window \"$release_window_title\" from $1"
+    local window tries
+    for (( tries = 0; tries < 120; tries++ )); do
+        window=$(xdotool search --onlyvisible --name "^$release_window_title\$" 2>/dev/null | head -n 1) || true
+        [[ -n $window ]] && { echo "$window"; return 0; }
+        sleep 0.5
+    done
+    fail "no window \"$release_window_title\" from $1"
 }
 
 # Started by a command, Morvane must show its window, convert 3.14159 with
