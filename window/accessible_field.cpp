@@ -16,6 +16,12 @@ QAccessibleInterface* AccessibleField::create(const QString& class_name, QObject
 QLineEdit* AccessibleField::field() const { return static_cast<QLineEdit*>(widget()); }
 
 QString AccessibleField::text(QAccessible::Text which) const {
+    if (which == QAccessible::Description) {
+        // Not the tooltip, as for other widgets: a field's shows its text,
+        // which the value says already.
+        const QString description = field()->accessibleDescription();
+        return description.isEmpty() ? field()->placeholderText() : description;
+    }
     QString text;
     if (which == QAccessible::Value) {
         if (field()->echoMode() == QLineEdit::Normal) {
@@ -23,12 +29,6 @@ QString AccessibleField::text(QAccessible::Text which) const {
         } else if (field()->echoMode() != QLineEdit::NoEcho) {
             text = QString(field()->text().size(), QLatin1Char('*'));
         }
-    }
-    if (which == QAccessible::Description) {
-        // Not the tooltip, as for other widgets: a field's shows its text,
-        // which the value says already.
-        text = field()->accessibleDescription();
-        return text.isEmpty() ? field()->placeholderText() : text;
     }
     return text.isEmpty() ? QAccessibleWidget::text(which) : text;
 }
@@ -87,31 +87,29 @@ QString AccessibleField::text(int start, int end) const {
     return field()->text().mid(start, end - start);
 }
 
-// A hidden text has no words or lines to tell; -2 stands for the cursor.
+// A hidden text has no words or lines to tell: true, with no range, for one.
+bool AccessibleField::hidesText(int* start, int* end) const {
+    if (field()->echoMode() == QLineEdit::Normal) return false;
+    *start = *end = -1;
+    return true;
+}
+
+// -2 stands for the cursor.
 QString AccessibleField::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                                           int* end) const {
-    if (field()->echoMode() != QLineEdit::Normal) {
-        *start = *end = -1;
-        return QString();
-    }
+    if (hidesText(start, end)) return QString();
     return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, boundary, start, end);
 }
 
 QString AccessibleField::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                                          int* end) const {
-    if (field()->echoMode() != QLineEdit::Normal) {
-        *start = *end = -1;
-        return QString();
-    }
+    if (hidesText(start, end)) return QString();
     return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, boundary, start, end);
 }
 
 QString AccessibleField::textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                                       int* end) const {
-    if (field()->echoMode() != QLineEdit::Normal) {
-        *start = *end = -1;
-        return QString();
-    }
+    if (hidesText(start, end)) return QString();
     return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, boundary, start, end);
 }
 

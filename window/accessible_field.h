@@ -47,4 +47,5 @@ public:
 
 private:
     QLineEdit* field() const;
+    bool hidesText(int* start, int* end) const;
 };

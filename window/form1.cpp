@@ -215,8 +215,7 @@ void Form1::changeEvent(QEvent* event) {
 void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::takeBackLargerStates, Qt::UniqueConnection);
-    windowHandle()->removeEventFilter(this);
-    windowHandle()->installEventFilter(this);
+    windowHandle()->installEventFilter(this);  // once: Qt drops an earlier install
 }
 
 // The window has one size. A request to maximise it or show it full screen,

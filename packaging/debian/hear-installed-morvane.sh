@@ -33,7 +33,10 @@ trap 'kill $orca_pid ${program_pid:-} 2>/dev/null || true; wait $orca_pid 2>/dev
 # Orca has started once it says so; it logs each utterance quoted, with the
 # voice's settings after it.
 started() { grep -qF -- "SPEECH OUTPUT: 'Screen reader on.'" "$orca_log" 2>/dev/null; }
-for (( tries = 0; tries < 150 && ! $(started && echo 1 || echo 0); tries++ )); do sleep 0.2; done
+for (( tries = 0; tries < 150; tries++ )); do
+    started && break
+    sleep 0.2
+done
 started || { cat "$HOME/orca.out"; fail "Orca did not start"; }
 orca_version=$(orca --version | grep -oE '[0-9][0-9.]*' | head -n 1)
 

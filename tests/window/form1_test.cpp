@@ -753,8 +753,9 @@ void Form1Test::longResultsAreMarkedWhereDigitsAreHidden() {
         const QColor highlight = field->palette().color(QPalette::Active, QPalette::Highlight);
         QVERIFY2((around.rgb() == highlight.rgb()) == mark_selected,
                  qPrintable(where + QString(": mark on %1, selection %2").arg(around.name(), highlight.name())));
-        // A style's box round part of the text reads as ink beside its glyphs.
-        if (field->hasSelectedText() && !mark_selected) return;
+        // Beyond a selection the line is read from the cursor on, where no
+        // whole digit need stand beside the mark.
+        if (partly_selected) return;
         // No sliver of a cut digit beside the mark: a glyph as tall as the
         // digits, and wider than a stroke.
         const QRect& beside = at_right ? *(runs.end() - 4) : runs[3];
