@@ -10,6 +10,7 @@
 !define MUI_FINISHPAGE_RUN_FUNCTION RunProgram
 
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenElevated
+!define MUI_WELCOMEPAGE_TEXT "$Welcome"
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenElevated
 !insertmacro MUI_PAGE_LICENSE "${LICENSE_FILE}"
@@ -22,6 +23,32 @@ Page custom KindPage KindPageLeave
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; What the welcome page says: what Setup installs, and what it replaces.
+Function WelcomeText
+  StrCpy $Welcome "Setup will install ${PRODUCT} ${VERSION}, which turns decimal values into fractions of two whole numbers."
+  !insertmacro INSTALLED_FOLDER HKCU $0
+  StrCpy $1 "just for you"
+  ${If} $0 == ""
+    !insertmacro INSTALLED_FOLDER HKLM $0
+    StrCpy $1 "for everyone"
+    ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  ${Else}
+    ReadRegStr $2 HKCU "${UNINSTALL_KEY}" "DisplayVersion"
+  ${EndIf}
+  ${If} $0 != ""
+    ${VersionCompare} "${VERSION}" "$2" $3
+    ${If} $3 == 2
+      StrCpy $3 "Installing ${VERSION} replaces it with an older version."
+    ${ElseIf} $3 == 0
+      StrCpy $3 "Installing it again repairs it: its files are written anew."
+    ${Else}
+      StrCpy $3 "Setup replaces it with ${VERSION}, in the same folder unless you choose another."
+    ${EndIf}
+    StrCpy $Welcome "$Welcome$\r$\n$\r$\n${PRODUCT} $2 is installed $1, in $0. $3"
+  ${EndIf}
+  StrCpy $Welcome "$Welcome$\r$\n$\r$\nClick Next to continue."
+FunctionEnd
+
 Function SkipWhenElevated
   ${If} $Elevated == 1
     Abort
@@ -33,6 +60,7 @@ FunctionEnd
 Function KindPage
   ${If} $Elevated == 1
     Call SettleKind
+    Pop $0
     Abort
   ${EndIf}
   !insertmacro MUI_HEADER_TEXT "Choose Users" "Choose for which users you want to install ${PRODUCT}."
@@ -76,13 +104,17 @@ Function KindPageLeave
     StrCpy $Kind "CurrentUser"
   ${EndIf}
   Call SettleKind
+  Pop $0
+  ${If} $0 == 0
+    Abort
+  ${EndIf}
 FunctionEnd
 
 Function FolderPageLeave
   Call CheckFolder
+  Pop $0
   Pop $1
-  ${If} $1 != ""
-    RMDir "$INSTDIR"
+  ${If} $0 != 0
     MessageBox MB_OK|MB_ICONEXCLAMATION "$1"
     Abort
   ${EndIf}

@@ -1,11 +1,13 @@
 ; The installer's switches and exit codes: what it ends with, how it reads
-; its command line, and what /? shows of both (the README has the same).
+; its command line, and what /? shows of both (docs/windows.md has the same).
 
 ; Exit codes, beside NSIS's own 1 (cancelled by the user).
-!define EXIT_FAILED 2          ; the folder cannot be written, a file not copied or removed
-!define EXIT_OTHER_KIND 3      ; installed for the other kind of user already
-!define EXIT_NOT_ELEVATED 4    ; administrator rights refused or not to be had
-!define EXIT_BAD_SWITCH 5      ; a switch or folder that cannot be used
+!define EXIT_FAILED 2           ; not written or removed; the machine is as it was
+!define EXIT_OTHER_KIND 3       ; installed for the other kind of user already
+!define EXIT_NOT_ELEVATED 4     ; administrator rights refused or not to be had
+!define EXIT_BAD_SWITCH 5       ; a switch or folder that cannot be used
+!define EXIT_FOLDER_NOT_EMPTY 6 ; the folder holds other files already
+!define EXIT_NEWER_INSTALLED 7  ; a newer version is installed
 
 ; Ends the program with an exit code, saying why first unless silent.
 !macro FAIL CODE MESSAGE
@@ -16,35 +18,89 @@
   Quit
 !macroend
 
-; Whether the command line has a switch: 1 or 0 into OUT.
+; Whether the command line has a switch, in any case and alone (/S, not
+; /Sx): 1 or 0 into OUT.
 !macro HAS_SWITCH SWITCH OUT
   ClearErrors
   ${GetOptions} $Parameters "${SWITCH}" ${OUT}
   ${If} ${Errors}
     StrCpy ${OUT} 0
   ${Else}
-    StrCpy ${OUT} 1
+    ${If} ${OUT} == ""
+      StrCpy ${OUT} 1
+    ${Else}
+      StrCpy ${OUT} 0
+    ${EndIf}
   ${EndIf}
 !macroend
 
-; With /?: shows the switches and the exit codes, and ends with 0.
+; The folder /D= gives, into $GivenFolder and $INSTDIR: from the process's
+; own command line, as NSIS takes it off $CMDLINE and puts its default in
+; place of a folder on a drive that does not exist, which must fail instead.
+; NSIS reads only " /D=" and the rest of the line; this also reads a
+; lower-case /d= and the quoted form that PowerShell and deployment tools
+; write ("/D=C:\My Apps"), up to its closing quote.
+!macro READ_GIVEN_FOLDER
+  StrCpy $GivenFolder ""
+  System::Call 'kernel32::GetCommandLineW() w .r0'
+  ClearErrors
+  ${WordFind} "$0" ' "/D=' "E+1}" $1
+  ${IfNot} ${Errors}
+    ${WordFind} "$1" '"' "+1{" $GivenFolder
+  ${Else}
+    ClearErrors
+    ${WordFind} "$0" " /D=" "E+1}" $1
+    ${IfNot} ${Errors}
+      StrCpy $GivenFolder $1
+    ${EndIf}
+  ${EndIf}
+  ${If} $GivenFolder != ""
+    StrCpy $INSTDIR $GivenFolder
+  ${EndIf}
+  ; The other switches are read from what comes before it.
+  StrCpy $0 " $Parameters"
+  ClearErrors
+  ${WordFind} "$0" ' "/D=' "E+1{" $1
+  ${IfNot} ${Errors}
+    StrCpy $0 $1
+  ${EndIf}
+  ClearErrors
+  ${WordFind} "$0" " /D=" "E+1{" $1
+  ${IfNot} ${Errors}
+    StrCpy $0 $1
+  ${EndIf}
+  StrCpy $Parameters $0
+!macroend
+
+; With /?: shows the switches and the exit codes, and ends with 0. Short
+; lines, so that the box breaks none.
 !macro SHOW_HELP_ON_REQUEST
   !insertmacro HAS_SWITCH "/?" $0
   ${If} $0 == 1
     MessageBox MB_OK|MB_ICONINFORMATION "${PRODUCT} ${VERSION} Setup$\r$\n$\r$\n\
-      setup.exe [/S] [/AllUsers | /CurrentUser] [/D=folder]$\r$\n$\r$\n\
-      /S - install without asking, for everyone unless /CurrentUser$\r$\n\
-      /AllUsers - for everyone, in Program Files$\r$\n\
-      /CurrentUser - just for you, in your own programs folder$\r$\n\
-      /D=folder - the folder; last, and not in quotes$\r$\n$\r$\n\
+      setup.exe [/S] [/AllUsers | /CurrentUser]$\r$\n\
+      $\t[/D=folder]$\r$\n$\r$\n\
+      /S$\tinstall without asking; for everyone$\r$\n\
+      $\tunless /CurrentUser is given$\r$\n\
+      /AllUsers$\tfor everyone, in Program Files$\r$\n\
+      /CurrentUser$\tjust for you, in your own$\r$\n\
+      $\tprograms folder$\r$\n\
+      /D=folder$\tthe folder, last; a new or$\r$\n\
+      $\tempty one, or the one installed$\r$\n$\r$\n\
       Exit codes:$\r$\n\
-      0 - installed$\r$\n\
-      1 - cancelled$\r$\n\
-      ${EXIT_FAILED} - the folder or a file could not be written; nothing is left installed$\r$\n\
-      ${EXIT_OTHER_KIND} - installed for the other kind of user already$\r$\n\
-      ${EXIT_NOT_ELEVATED} - an administrator's rights were refused$\r$\n\
-      ${EXIT_BAD_SWITCH} - a switch or folder that cannot be used$\r$\n$\r$\n\
-      To uninstall quietly, run the QuietUninstallString of the Apps entry; it returns when all is removed."
+      0$\tinstalled$\r$\n\
+      1$\tcancelled$\r$\n\
+      ${EXIT_FAILED}$\tnot installed; what was there is$\r$\n\
+      $\tas it was$\r$\n\
+      ${EXIT_OTHER_KIND}$\tinstalled for the other kind of$\r$\n\
+      $\tuser already$\r$\n\
+      ${EXIT_NOT_ELEVATED}$\tan administrator's rights refused$\r$\n\
+      ${EXIT_BAD_SWITCH}$\ta switch or folder that cannot$\r$\n\
+      $\tbe used$\r$\n\
+      ${EXIT_FOLDER_NOT_EMPTY}$\tthe folder holds other files$\r$\n\
+      ${EXIT_NEWER_INSTALLED}$\ta newer version is installed$\r$\n$\r$\n\
+      To uninstall quietly, run Uninstall.exe /S$\r$\n\
+      in the folder; it returns when all is removed."
     SetErrorLevel 0
     Quit
   ${EndIf}
