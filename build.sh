@@ -131,7 +131,7 @@ windows() {
     windows_packages
     stage "Windows smoke test (fresh Wine prefix, no host drive)"
     xvfb-run -a -s "-screen 0 1024x768x24" packaging/win64/smoke-test.sh build-windows/release-facts.sh \
-        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
+        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/CPackConfig.cmake
 }
 
 # A throwaway certificate, so that CI signs and verifies as a release does.

@@ -8,7 +8,13 @@
 #   while Morvane runs and done in place once it is closed, and the Apps
 #   entry's quiet uninstall, run from a batch file as a deployment script
 #   runs it, which must have removed everything when it returns;
-# - /D= choosing the folder, and a /D= folder that cannot be made failing;
+# - the installer through upgrades and mistakes, just for the current user:
+#   an upgrade to the next patch version (built here from the same build),
+#   a downgrade refused, upgrades that fail (a file held open, a file where
+#   a folder must go) leaving the install as it was, a move to another
+#   folder, a folder holding other files refused, /D= quoted and switches
+#   in lower case, folders that cannot be used, Uninstall.exe /S waiting
+#   and failing while Morvane runs, and a stale Apps entry removed;
 # - what every copy holds: the program, its libraries and plugins, and
 #   their licences;
 # - what Windows reads of the installer and its uninstaller (version
@@ -16,13 +22,15 @@
 #   MORVANE_SIGN_PKCS12 set, the signatures of every program and library.
 # Each start converts 3.14159 with the accuracy 0.001 by keyboard, reads the
 # result back through the clipboard, and ends the program with Exit.
-# Needs an X display (run it under xvfb-run). The release's facts come from
-# the build (release-facts.sh in the build folder).
-#   packaging/win64/smoke-test.sh <release-facts.sh> Morvane-<version>-win64.zip Morvane-<version>-win64-setup.exe
+# Needs an X display (run it under xvfb-run), and the build the downloads
+# came from: its release facts (release-facts.sh) and its CPack
+# configuration, from which the next version's installer is made.
+#   packaging/win64/smoke-test.sh <release-facts.sh> Morvane-<version>-win64.zip Morvane-<version>-win64-setup.exe <CPackConfig.cmake>
 set -euo pipefail
 . "$(realpath "$1")"
 zip=$(realpath "$2")
 installer=$(realpath "$3")
+cpack_config=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 record_check="$here/check_version_record.py"
 release_facts=("$release_version" "$release_version_text" "$release_publisher" "$release_copyright")
@@ -98,6 +106,8 @@ check_contents "the zip" "$drive_c/Morvane"
 log "zip: holds the program, its libraries and plugins, and their licences"
 check_signatures "the zip" "$drive_c/Morvane"
 run_program "the zip's Morvane.exe" "$wine" 'C:\Morvane\Morvane.exe'
+# Morvane's own files in an install: the zip's, and the uninstaller.
+(cd "$drive_c/Morvane" && find . -type f -printf '%P\n' && printf '%s\n' Uninstall.exe Uninstall.dat) | sort >"$scratch/own-files"
 rm -rf "$drive_c/Morvane"
 
 "/usr/bin/python3" "$record_check" installer "$installer" "${release_facts[@]}" >"$scratch/record.log" ||
@@ -105,44 +115,82 @@ rm -rf "$drive_c/Morvane"
 log "installer: version record as expected"
 check_signature "$installer"
 log "installer: $(last_verification)"
-cp "$installer" "$drive_c/setup.exe"
 
-# Runs the installer with the given switches and checks its exit code;
-# waits for every Windows program to end unless told not to.
+# The next patch version's installer, from the same build: what an upgrade
+# meets. Its Morvane.exe is this one's; the installer, its uninstaller and
+# the Apps entry say the next version.
+IFS=. read -r major minor patch <<<"$release_version"
+next_version="$major.$minor.$((patch + 1))"
+cpack --config "$cpack_config" -G NSIS -D CPACK_PACKAGE_VERSION="$next_version" \
+    -D CPACK_MORVANE_VERSION_QUAD="$next_version.0" -B "$scratch/next" >"$scratch/next.log" 2>&1 ||
+    { cat "$scratch/next.log"; fail "no installer of $next_version made"; }
+cp "$installer" "$drive_c/setup.exe"
+cp "$scratch/next/Morvane-$next_version-win64-setup.exe" "$drive_c/next.exe"
+log "installer: the next version's, $next_version, made from the same build"
+
+# A program that holds a file open as an editor does, letting others only
+# read it, until it is ended; C:\held tells that it holds it.
+cat >"$scratch/holder.c" <<'C'
+#include <windows.h>
+int wmain(int argc, wchar_t **argv)
+{
+    if (argc != 2)
+        return 2;
+    HANDLE file = CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    CloseHandle(CreateFileW(L"C:\\held", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+    Sleep(INFINITE);
+    return 0;
+}
+C
+x86_64-w64-mingw32-gcc -municode -O2 -o "$drive_c/holder.exe" "$scratch/holder.c"
+
+# Runs an installer (setup.exe unless $setup names another) with the given
+# switches and checks its exit code; waits for every Windows program to end
+# unless told not to.
 setup_exits() {
     local what=$1 wanted=$2; shift 2
     local status=0
-    "$wine" 'C:\setup.exe' "$@" || status=$?
+    "$wine" "${setup:-C:\\setup.exe}" "$@" || status=$?
     [[ ${no_wait:-} == 1 ]] || "$wineserver" -w
     [[ $status -eq $wanted ]] || fail "$what: the installer exited with $status, not $wanted"
 }
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
 has_entry() { "$wine" reg query "$1\\$uninstall_key" >/dev/null 2>&1; }
+# reg writes to a pipe in the console's code page.
+read_entry() { "$wine" reg query "$1\\$uninstall_key" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$scratch/entry"; }
+entry_value() { sed -n "s/^    $1    REG_[A-Z_]*    //p" "$scratch/entry"; }
+# Every file under a folder with its SHA-256 sum, to compare before and after.
+snapshot() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r sha256sum); }
+# The files of a folder that are not Morvane's.
+foreign_files() { (cd "$1" && find . -type f -printf '%P\n' | sort | comm -23 - "$scratch/own-files"); }
 
 # Installs silently with the given switches and checks what it leaves: the
-# files, the Apps entry and the shortcut.
+# files, the Apps entry and the shortcut, at the version given
+# ($release_version unless $version says another).
 install() {
     local kind=$1 folder=$2 root=$3 menu=$4; shift 4
-    setup_exits "$kind" 0 /S "$@"
+    local version=${version:-$release_version}
+    setup_exits "$kind" 0 "$@"
     local installed
     installed=$(host_path "$folder")
     [[ -f $installed/Morvane.exe && -f $installed/Uninstall.exe ]] || fail "$kind: nothing installed in $folder"
     check_contents "$kind: the install" "$installed"
-    shortcut="$(host_path "$menu")/Programs/Morvane/Morvane.lnk"
-    [[ -f $shortcut ]] || fail "$kind: no Start-menu shortcut in $menu"
+    shortcut="$(host_path "$menu")/Programs/Morvane.lnk"
+    [[ -f $shortcut ]] || fail "$kind: no Start-menu shortcut in $menu\\Programs"
+    [[ ! -e "$(host_path "$menu")/Programs/Morvane" ]] || fail "$kind: a Start-menu folder of its own"
+    [[ ! -e $installed.previous ]] || fail "$kind: $folder.previous left"
 
     local key="$root\\$uninstall_key"
-    # reg writes to a pipe in the console's code page.
-    "$wine" reg query "$key" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$scratch/entry"
-    local size_kb
-    size_kb=$(du -s -k --apparent-size "$installed" | cut -f1)
+    read_entry "$root"
     local name type value
     while IFS='|' read -r name type value; do
         grep -qxF "    $name    $type    $value" "$scratch/entry" ||
             { cat "$scratch/entry"; fail "$kind: the Apps entry lacks $name $type $value"; }
     done <<TABLE
 DisplayName|REG_SZ|Morvane
-DisplayVersion|REG_SZ|$release_version
+DisplayVersion|REG_SZ|$version
 Publisher|REG_SZ|$release_publisher
 DisplayIcon|REG_SZ|$folder\\Morvane.exe
 UninstallString|REG_SZ|"$folder\\Uninstall.exe"
@@ -150,20 +198,25 @@ InstallLocation|REG_SZ|$folder
 NoModify|REG_DWORD|0x1
 NoRepair|REG_DWORD|0x1
 TABLE
-    local estimated
-    estimated=$(sed -n 's/^    EstimatedSize    REG_DWORD    //p' "$scratch/entry")
-    [[ -n $estimated ]] && (( estimated > size_kb * 95 / 100 && estimated <= size_kb + 64 )) ||
-        fail "$kind: EstimatedSize is '$estimated', the files take $size_kb KB"
-    log "$kind: installed in $folder, Apps entry in $root complete (EstimatedSize $((estimated)) KB)"
+    # Morvane's own files alone, whatever else the folder holds.
+    local size_kb estimated
+    size_kb=$(cd "$installed" && xargs -d '\n' stat -c %s <"$scratch/own-files" | awk '{ bytes += $1 } END { print int((bytes + 1023) / 1024) }')
+    estimated=$(( $(entry_value EstimatedSize) ))
+    (( estimated == size_kb )) || fail "$kind: EstimatedSize is $estimated KB, Morvane's files take $size_kb KB"
+    log "$kind: $version installed in $folder, Apps entry in $root complete (EstimatedSize $estimated KB)"
 }
 
 # Removes an install by its Apps entry's QuietUninstallString, run from a
-# batch file, and checks that the moment it returns, with exit code 0, no
-# file, shortcut or key is left, nor the copy it ran from %TEMP%.
+# batch file, and checks that the moment it returns, with exit code 0, none
+# of Morvane's files, nor its shortcut or key, is left, and once every
+# Windows program has ended, nothing in its folder or in %TEMP%. Wine cannot
+# rename a running program, so there Uninstall.exe, which waits, goes just
+# after it returns.
 uninstall() {
     local kind=$1 folder=$2 root=$3 menu=$4
+    read_entry "$root"
     local quiet
-    quiet=$(sed -n 's/^    QuietUninstallString    REG_SZ    //p' "$scratch/entry")
+    quiet=$(entry_value QuietUninstallString)
     [[ -n $quiet ]] || fail "$kind: no QuietUninstallString"
     printf '@echo off\r\n%s\r\nexit /b %%errorlevel%%\r\n' "$quiet" | iconv -f UTF-8 -t CP437 >"$drive_c/uninstall.bat"
     local started status=0
@@ -171,36 +224,56 @@ uninstall() {
     "$wine" cmd /c 'C:\uninstall.bat' || status=$?
     local took=$(( ($(date +%s%N) - started) / 1000000 ))
     [[ $status -eq 0 ]] || fail "$kind: the quiet uninstall exited with $status"
-    local left=()
-    [[ ! -e $(host_path "$folder") ]] || left+=("$folder: $(ls "$(host_path "$folder")" | tr '\n' ' ')")
-    [[ ! -e "$(host_path "$menu")/Programs/Morvane" ]] || left+=("the shortcut's folder")
-    local temp
-    temp=$(host_path "$(windows_env TEMP)")
-    left+=($(cd "$temp" && ls -d Morvane-uninstall.exe '~nsu'*.tmp 2>/dev/null || true))
+    removed "$kind: the quiet uninstall" "$folder" "$root" "$menu"
+    log "$kind: quiet uninstall returned 0 after $took ms, nothing of Morvane's left"
+}
+
+# What must be gone once an uninstall has returned: Morvane's files (but
+# Uninstall.exe, under Wine), its shortcut and Apps entry; and once every
+# Windows program has ended, its folder, with no foreign file in it, and
+# what it ran from %TEMP%.
+removed() {
+    local what=$1 folder=$2 root=$3 menu=$4
+    local installed left=() file
+    installed=$(host_path "$folder")
+    if [[ -d $installed ]]; then
+        while IFS= read -r file; do
+            [[ $file == Uninstall.exe || ! -e $installed/$file ]] || left+=("$file")
+        done <"$scratch/own-files"
+    fi
+    [[ ! -e "$(host_path "$menu")/Programs/Morvane.lnk" ]] || left+=("the shortcut")
     local key
     for key in "$uninstall_key" 'Software\Morvane'; do
         if "$wine" reg query "$root\\$key" >/dev/null 2>&1; then left+=("$root\\$key"); fi
     done
-    (( ${#left[@]} == 0 )) || fail "$kind: left when the quiet uninstall returned: ${left[*]}"
+    (( ${#left[@]} == 0 )) || fail "$what: left when it returned: ${left[*]}"
     "$wineserver" -w
-    log "$kind: quiet uninstall returned 0 after $took ms, no file, shortcut, key or copy in %TEMP% left"
+    [[ ! -e $installed ]] || fail "$what: left $folder: $(ls -A "$installed" | tr '\n' ' ')"
+    local temp
+    temp=$(host_path "$(windows_env TEMP)")
+    left=($(cd "$temp" && ls -A | grep -i -E '^(ns.*\.tmp|~nsu.*|.*uninstall.*)$' || true))
+    (( ${#left[@]} == 0 )) || fail "$what: left in %TEMP%: ${left[*]}"
 }
 
 local_programs="$(windows_env LOCALAPPDATA)\\Programs\\Morvane"
+user_menu="$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu"
 kinds=(
     # kind|switches|folder|registry|Start menu|the other kind's switch|its registry
     "for everyone, /S alone||C:\\Program Files\\Morvane|HKLM|$(windows_env ProgramData)\\Microsoft\\Windows\\Start Menu|/CurrentUser|HKCU"
-    "just for me|/CurrentUser|$local_programs|HKCU|$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu|/AllUsers|HKLM"
+    "just for me|/CurrentUser|$local_programs|HKCU|$user_menu|/AllUsers|HKLM"
 )
 for entry in "${kinds[@]}"; do
     IFS='|' read -r kind switches folder root menu other other_root <<<"$entry"
     log "installer: $kind"
     # shellcheck disable=SC2086
-    install "$kind" "$folder" "$root" "$menu" $switches
+    install "$kind" "$folder" "$root" "$menu" /S $switches
     installed=$(host_path "$folder")
     check_signatures "$kind: the install" "$installed"
-    "/usr/bin/python3" "$record_check" uninstaller "$installed/Uninstall.exe" "${release_facts[@]}" >"$scratch/record.log" ||
-        { cat "$scratch/record.log"; fail "the uninstaller's version record"; }
+    for record in Uninstall.exe Uninstall.dat; do
+        "/usr/bin/python3" "$record_check" uninstaller "$installed/$record" "${release_facts[@]}" >"$scratch/record.log" ||
+            { cat "$scratch/record.log"; fail "the version record of $record"; }
+        check_signature "$installed/$record"
+    done
     run_program "$kind, through the Start-menu shortcut" "$wine" start /wait /unix "$shortcut"
 
     # The other kind is refused while this one is installed: one Apps entry.
@@ -213,34 +286,134 @@ for entry in "${kinds[@]}"; do
     "$wine" "$folder\\Morvane.exe" &
     await_window "$kind, Morvane.exe started from its folder" >/dev/null
     echo stale >"$installed/stale.txt"
+    snapshot "$installed" >"$scratch/before"
     # shellcheck disable=SC2086
     no_wait=1 setup_exits "$kind: again while Morvane runs" 2 /S $switches
-    [[ -f $installed/stale.txt && -f $installed/Uninstall.exe ]] || fail "$kind: a refused upgrade changed the install"
-    check_contents "$kind: the install after a refused upgrade" "$installed"
+    snapshot "$installed" | cmp -s - "$scratch/before" || fail "$kind: a refused upgrade changed the install"
     "$wineserver" -k
     log "$kind: installing again while Morvane runs exits with 2, the install as it was"
 
-    # Installed again: the same folder, the same single entry.
+    # Installed again: the same folder, the same single entry, the file
+    # that is not Morvane's kept.
     # shellcheck disable=SC2086
-    install "$kind, again" "$folder" "$root" "$menu" $switches
-    [[ -f $installed/stale.txt ]] || fail "$kind: installing again did not upgrade in place"
+    install "$kind, again" "$folder" "$root" "$menu" /S $switches
+    [[ $(foreign_files "$installed") == stale.txt ]] || fail "$kind: installing again did not keep stale.txt alone"
     rm "$installed/stale.txt"
     uninstall "$kind" "$folder" "$root" "$menu"
 done
 
-log "installer: just for me, into a folder on a drive that does not exist"
-setup_exits "/D= on a missing drive" 2 /S /CurrentUser '/D=Q:\Nope\Morvane'
-for key in HKCU HKLM; do
-    if has_entry "$key"; then fail "/D= on a missing drive: an Apps entry in $key"; fi
-done
-[[ ! -e $(host_path "$local_programs") && ! -e "$(host_path "$(windows_env APPDATA)")/Microsoft/Windows/Start Menu/Programs/Morvane" ]] ||
-    fail "/D= on a missing drive: installed something"
-log "/D= on a missing drive: exit code 2, nothing installed"
+log "installer: just for me, through upgrades and mistakes"
+# Each case starts from nothing installed, or from what the one before left.
+me=(HKCU "$user_menu")
+installed=$(host_path "$local_programs")
 
-log "installer: just for me, into a folder given with /D="
-# /D= takes the rest of the line unquoted, which Wine's quoting of a blank would break.
-chosen='C:\Tools\Mörvane'
-install "/D=" "$chosen" HKCU "$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu" /CurrentUser "/D=$chosen"
-uninstall "/D=" "$chosen" HKCU "$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu"
-rmdir "$drive_c/Tools"
+mkdir -p "$drive_c/Tools"
+echo "another program's licence" >"$drive_c/Tools/LICENSE.txt"
+echo "another program's library" >"$drive_c/Tools/Qt6Core.dll"
+snapshot "$drive_c/Tools" >"$scratch/before"
+setup_exits "a folder holding other files" 6 /S /CurrentUser '/D=C:\Tools'
+snapshot "$drive_c/Tools" | cmp -s - "$scratch/before" || fail "a folder holding other files: they were changed"
+if has_entry HKCU; then fail "a folder holding other files: an Apps entry"; fi
+rm -r "$drive_c/Tools"
+log "a folder holding other files: exit code 6, its files untouched, no Apps entry"
+
+setup_exits "/D= on a missing drive" 2 /S /CurrentUser '/D=Q:\Nope\Morvane'
+setup_exits "a folder with %" 5 /S /CurrentUser '/D=C:\100%\Morvane'
+setup_exits "a folder too long for Windows" 5 /S /CurrentUser "/D=C:\\$(printf 'Morvane%.0s' {1..30})\\Morvane"
+for key in HKCU HKLM; do
+    if has_entry "$key"; then fail "folders that cannot be used: an Apps entry in $key"; fi
+done
+[[ -z $(ls -A "$drive_c" | grep -v -x -E 'Program Files|Program Files \(x86\)|ProgramData|users|windows|setup.exe|next.exe|holder.exe|uninstall.bat') ]] ||
+    fail "folders that cannot be used: something made in C:\\: $(ls -A "$drive_c" | tr '\n' ' ')"
+[[ ! -e $installed && ! -e "$(host_path "$user_menu")/Programs/Morvane.lnk" ]] || fail "folders that cannot be used: installed something"
+log "a folder on a missing drive: exit code 2; with % or too long: 5; nothing made"
+
+# As PowerShell's & setup.exe and deployment tools write it: Wine quotes an
+# argument with a blank. Lower case, as a user may type it.
+chosen='C:\My Apps\Mörvane'
+install "/s /currentuser \"/d=...\"" "$chosen" "${me[@]}" /s /currentuser "/d=$chosen"
+# Uninstall.exe /S, as UninstallString names it: refused while Morvane runs.
+"$wine" "$chosen\\Morvane.exe" &
+await_window "Morvane.exe started from $chosen" >/dev/null
+snapshot "$(host_path "$chosen")" >"$scratch/before"
+status=0
+"$wine" "$chosen\\Uninstall.exe" /S || status=$?
+(( status == 2 )) || fail "Uninstall.exe /S while Morvane runs exited with $status, not 2"
+snapshot "$(host_path "$chosen")" | cmp -s - "$scratch/before" || fail "Uninstall.exe /S while Morvane runs changed the install"
+has_entry HKCU || fail "Uninstall.exe /S while Morvane runs removed the Apps entry"
+"$wineserver" -k
+log "Uninstall.exe /S while Morvane runs: exit code 2, the install as it was"
+status=0
+"$wine" "$chosen\\Uninstall.exe" /S || status=$?
+(( status == 0 )) || fail "Uninstall.exe /S exited with $status"
+removed "Uninstall.exe /S" "$chosen" "${me[@]}"
+rmdir "$drive_c/My Apps"
+log "Uninstall.exe /S: returned 0 with nothing of Morvane's left"
+
+# The next version over this one, in place, keeping a file that is not
+# Morvane's; then this one over the next, refused.
+install "$release_version, to upgrade" "$local_programs" "${me[@]}" /S /CurrentUser
+echo "a note of the user's" >"$installed/note.txt"
+setup='C:\next.exe' version=$next_version install "upgrade to $next_version" "$local_programs" "${me[@]}" /S /CurrentUser
+[[ $(foreign_files "$installed") == note.txt ]] || fail "upgrade to $next_version: note.txt not kept alone"
+"/usr/bin/python3" "$record_check" uninstaller "$installed/Uninstall.exe" "$next_version" "${release_facts[@]:1}" >"$scratch/record.log" ||
+    { cat "$scratch/record.log"; fail "upgrade to $next_version: the uninstaller's version record"; }
+if has_entry HKLM; then fail "upgrade to $next_version: a second Apps entry"; fi
+log "upgrade to $next_version: in place, one Apps entry, note.txt kept"
+snapshot "$installed" >"$scratch/before"
+setup_exits "downgrade to $release_version" 7 /S /CurrentUser
+snapshot "$installed" | cmp -s - "$scratch/before" || fail "downgrade: the install changed"
+read_entry HKCU
+[[ $(entry_value DisplayVersion) == "$next_version" ]] || fail "downgrade: DisplayVersion $(entry_value DisplayVersion)"
+log "downgrade to $release_version: exit code 7, $next_version as it was"
+
+# Installed again into another folder: moved there, one install left.
+moved='C:\MovedApps\Morvane'
+setup='C:\next.exe' version=$next_version install "into another folder" "$moved" "${me[@]}" /S /CurrentUser "/D=$moved"
+[[ $(ls -A "$installed") == note.txt ]] || fail "into another folder: the old folder holds $(ls -A "$installed" | tr '\n' ' ')"
+rm -r "$installed"
+uninstall "moved" "$moved" "${me[@]}"
+rmdir "$drive_c/MovedApps"
+log "into another folder: moved, the old folder left with note.txt alone"
+
+# Upgrades that fail leave the install as it was: one refused before
+# anything is written, one that fails while it writes.
+install "$release_version, to fail upgrading" "$local_programs" "${me[@]}" /S /CurrentUser
+"$wine" 'C:\holder.exe' "$local_programs\\LICENSE.txt" &
+for (( tries = 0; tries < 40; tries++ )); do
+    [[ -e $drive_c/held ]] && break
+    sleep 0.25
+done
+[[ -e $drive_c/held ]] || fail "the holder did not open LICENSE.txt"
+snapshot "$installed" >"$scratch/before"
+no_wait=1 setup='C:\next.exe' setup_exits "upgrade with LICENSE.txt held open" 2 /S /CurrentUser
+"$wineserver" -k
+rm "$drive_c/held"
+snapshot "$installed" | cmp -s - "$scratch/before" || fail "upgrade with LICENSE.txt held open: the install changed"
+read_entry HKCU
+[[ $(entry_value DisplayVersion) == "$release_version" && -f "$(host_path "$user_menu")/Programs/Morvane.lnk" ]] ||
+    fail "upgrade with LICENSE.txt held open: the Apps entry or the shortcut changed"
+log "upgrade with LICENSE.txt held open: exit code 2, the install, its entry and shortcut as they were"
+
+# A file where the upgrade must make a folder: it fails while writing.
+rm -r "$installed/licenses/MinGW-w64"
+echo "in the way" >"$installed/licenses/MinGW-w64"
+snapshot "$installed" >"$scratch/before"
+setup='C:\next.exe' setup_exits "upgrade failing while it writes" 2 /S /CurrentUser
+snapshot "$installed" | cmp -s - "$scratch/before" || fail "upgrade failing while it writes: the install is not as it was"
+[[ ! -e $installed.previous ]] || fail "upgrade failing while it writes: $local_programs.previous left"
+read_entry HKCU
+[[ $(entry_value DisplayVersion) == "$release_version" && -f "$(host_path "$user_menu")/Programs/Morvane.lnk" ]] ||
+    fail "upgrade failing while it writes: the Apps entry or the shortcut changed"
+log "upgrade failing while it writes: exit code 2, every file put back, the entry and shortcut as they were"
+rm "$installed/licenses/MinGW-w64"
+setup='C:\next.exe' version=$next_version install "upgrade once the way is clear" "$local_programs" "${me[@]}" /S /CurrentUser
+
+# The folder deleted by hand: the quiet uninstall still removes the rest,
+# and the other kind may be installed.
+rm -r "$installed"
+setup_exits "for everyone over a stale entry just for me" 0 /S /AllUsers
+uninstall "a stale entry" "$local_programs" "${me[@]}"
+uninstall "for everyone, after the stale entry" 'C:\Program Files\Morvane' HKLM "$(windows_env ProgramData)\\Microsoft\\Windows\\Start Menu"
+log "a stale entry: the other kind installed over it, its quiet uninstall returned 0 and removed the entry and shortcut"
 log "passed"
