@@ -148,11 +148,12 @@ x86_64-w64-mingw32-gcc -municode -O2 -o "$drive_c/holder.exe" "$scratch/holder.c
 
 # Runs an installer (setup.exe unless $setup names another) with the given
 # switches and checks its exit code; waits for every Windows program to end
-# unless told not to.
+# unless told not to. One that asks, where it must not, is ended.
 setup_exits() {
     local what=$1 wanted=$2; shift 2
     local status=0
-    "$wine" "${setup:-C:\\setup.exe}" "$@" || status=$?
+    timeout 120 "$wine" "${setup:-C:\\setup.exe}" "$@" || status=$?
+    (( status != 124 )) || fail "$what: the installer did not end within 120 s (waiting for an answer?)"
     [[ ${no_wait:-} == 1 ]] || "$wineserver" -w
     [[ $status -eq $wanted ]] || fail "$what: the installer exited with $status, not $wanted"
 }
@@ -337,14 +338,14 @@ install "/s /currentuser \"/d=...\"" "$chosen" "${me[@]}" /s /currentuser "/d=$c
 await_window "Morvane.exe started from $chosen" >/dev/null
 snapshot "$(host_path "$chosen")" >"$scratch/before"
 status=0
-"$wine" "$chosen\\Uninstall.exe" /S || status=$?
+timeout 120 "$wine" "$chosen\\Uninstall.exe" /S || status=$?
 (( status == 2 )) || fail "Uninstall.exe /S while Morvane runs exited with $status, not 2"
 snapshot "$(host_path "$chosen")" | cmp -s - "$scratch/before" || fail "Uninstall.exe /S while Morvane runs changed the install"
 has_entry HKCU || fail "Uninstall.exe /S while Morvane runs removed the Apps entry"
 "$wineserver" -k
 log "Uninstall.exe /S while Morvane runs: exit code 2, the install as it was"
 status=0
-"$wine" "$chosen\\Uninstall.exe" /S || status=$?
+timeout 120 "$wine" "$chosen\\Uninstall.exe" /S || status=$?
 (( status == 0 )) || fail "Uninstall.exe /S exited with $status"
 removed "Uninstall.exe /S" "$chosen" "${me[@]}"
 rmdir "$drive_c/My Apps"

@@ -74,33 +74,31 @@
 
 ; With /?: shows the switches and the exit codes, and ends with 0. Short
 ; lines, so that the box breaks none.
+!define HELP_INDENT "      "  ; no-break spaces, which the box keeps
 !macro SHOW_HELP_ON_REQUEST
   !insertmacro HAS_SWITCH "/?" $0
   ${If} $0 == 1
     MessageBox MB_OK|MB_ICONINFORMATION "${PRODUCT} ${VERSION} Setup$\r$\n$\r$\n\
       setup.exe [/S] [/AllUsers | /CurrentUser]$\r$\n\
-      $\t[/D=folder]$\r$\n$\r$\n\
-      /S$\tinstall without asking; for everyone$\r$\n\
-      $\tunless /CurrentUser is given$\r$\n\
-      /AllUsers$\tfor everyone, in Program Files$\r$\n\
-      /CurrentUser$\tjust for you, in your own$\r$\n\
-      $\tprograms folder$\r$\n\
-      /D=folder$\tthe folder, last; a new or$\r$\n\
-      $\tempty one, or the one installed$\r$\n$\r$\n\
+      ${HELP_INDENT}[/D=folder]$\r$\n$\r$\n\
+      /S: install without asking, for everyone$\r$\n\
+      ${HELP_INDENT}unless /CurrentUser is given$\r$\n\
+      /AllUsers: for everyone, in Program Files$\r$\n\
+      /CurrentUser: just for you, in your own$\r$\n\
+      ${HELP_INDENT}programs folder$\r$\n\
+      /D=folder: the folder, given last: a new$\r$\n\
+      ${HELP_INDENT}or empty one, or the one installed$\r$\n$\r$\n\
       Exit codes:$\r$\n\
-      0$\tinstalled$\r$\n\
-      1$\tcancelled$\r$\n\
-      ${EXIT_FAILED}$\tnot installed; what was there is$\r$\n\
-      $\tas it was$\r$\n\
-      ${EXIT_OTHER_KIND}$\tinstalled for the other kind of$\r$\n\
-      $\tuser already$\r$\n\
-      ${EXIT_NOT_ELEVATED}$\tan administrator's rights refused$\r$\n\
-      ${EXIT_BAD_SWITCH}$\ta switch or folder that cannot$\r$\n\
-      $\tbe used$\r$\n\
-      ${EXIT_FOLDER_NOT_EMPTY}$\tthe folder holds other files$\r$\n\
-      ${EXIT_NEWER_INSTALLED}$\ta newer version is installed$\r$\n$\r$\n\
+      0: installed$\r$\n\
+      1: cancelled$\r$\n\
+      ${EXIT_FAILED}: not installed; what was there is as it was$\r$\n\
+      ${EXIT_OTHER_KIND}: installed for the other kind of user$\r$\n\
+      ${EXIT_NOT_ELEVATED}: an administrator's rights refused$\r$\n\
+      ${EXIT_BAD_SWITCH}: a switch or folder that cannot be used$\r$\n\
+      ${EXIT_FOLDER_NOT_EMPTY}: the folder holds other files$\r$\n\
+      ${EXIT_NEWER_INSTALLED}: a newer version is installed$\r$\n$\r$\n\
       To uninstall quietly, run Uninstall.exe /S$\r$\n\
-      in the folder; it returns when all is removed."
+      in the folder; it returns when all is gone."
     SetErrorLevel 0
     Quit
   ${EndIf}
