@@ -354,7 +354,8 @@ log "Uninstall.exe /S: returned 0 with nothing of Morvane's left"
 # The next version over this one, in place, keeping a file that is not
 # Morvane's; then this one over the next, refused.
 install "$release_version, to upgrade" "$local_programs" "${me[@]}" /S /CurrentUser
-echo "a note of the user's" >"$installed/note.txt"
+# Large enough that counting it in EstimatedSize would show.
+head -c 300000 /dev/zero | tr '\0' n >"$installed/note.txt"
 setup='C:\next.exe' version=$next_version install "upgrade to $next_version" "$local_programs" "${me[@]}" /S /CurrentUser
 [[ $(foreign_files "$installed") == note.txt ]] || fail "upgrade to $next_version: note.txt not kept alone"
 "/usr/bin/python3" "$record_check" uninstaller "$installed/Uninstall.exe" "$next_version" "${release_facts[@]:1}" >"$scratch/record.log" ||
