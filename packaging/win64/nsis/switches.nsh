@@ -34,6 +34,14 @@
   ${EndIf}
 !macroend
 
+; With /S in any case, silent: NSIS itself reads /S only as a capital.
+!macro SILENT_ON_REQUEST
+  !insertmacro HAS_SWITCH "/S" $0
+  ${If} $0 == 1
+    SetSilent silent
+  ${EndIf}
+!macroend
+
 ; The folder /D= gives, into $GivenFolder and $INSTDIR: from the process's
 ; own command line, as NSIS takes it off $CMDLINE and puts its default in
 ; place of a folder on a drive that does not exist, which must fail instead.
