@@ -162,8 +162,11 @@ has_entry() { "$wine" reg query "$1\\$uninstall_key" >/dev/null 2>&1; }
 # reg writes to a pipe in the console's code page.
 read_entry() { "$wine" reg query "$1\\$uninstall_key" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$scratch/entry"; }
 entry_value() { sed -n "s/^    $1    REG_[A-Z_]*    //p" "$scratch/entry"; }
-# Every file under a folder with its SHA-256 sum, to compare before and after.
+# Every file under a folder with its SHA-256 sum, kept by remember, and
+# compared with what was kept by as_remembered (failing with its message).
 snapshot() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r sha256sum); }
+remember() { snapshot "$1" >"$scratch/before"; }
+as_remembered() { snapshot "$1" | cmp -s - "$scratch/before" || fail "$2"; }
 # The files of a folder that are not Morvane's.
 foreign_files() { (cd "$1" && find . -type f -printf '%P\n' | sort | comm -23 - "$scratch/own-files"); }
 
@@ -287,10 +290,10 @@ for entry in "${kinds[@]}"; do
     "$wine" "$folder\\Morvane.exe" &
     await_window "$kind, Morvane.exe started from its folder" >/dev/null
     echo stale >"$installed/stale.txt"
-    snapshot "$installed" >"$scratch/before"
+    remember "$installed"
     # shellcheck disable=SC2086
     no_wait=1 setup_exits "$kind: again while Morvane runs" 2 /S $switches
-    snapshot "$installed" | cmp -s - "$scratch/before" || fail "$kind: a refused upgrade changed the install"
+    as_remembered "$installed" "$kind: a refused upgrade changed the install"
     "$wineserver" -k
     log "$kind: installing again while Morvane runs exits with 2, the install as it was"
 
@@ -307,13 +310,20 @@ log "installer: just for me, through upgrades and mistakes"
 # Each case starts from nothing installed, or from what the one before left.
 me=(HKCU "$user_menu")
 installed=$(host_path "$local_programs")
+# After a refused or failed change: the Apps entry at the version given,
+# and the shortcut, as they were.
+still_installed() {
+    read_entry HKCU
+    [[ $(entry_value DisplayVersion) == "$2" && -f "$(host_path "$user_menu")/Programs/Morvane.lnk" ]] ||
+        fail "$1: the Apps entry ($(entry_value DisplayVersion)) or the shortcut changed"
+}
 
 mkdir -p "$drive_c/Tools"
 echo "another program's licence" >"$drive_c/Tools/LICENSE.txt"
 echo "another program's library" >"$drive_c/Tools/Qt6Core.dll"
-snapshot "$drive_c/Tools" >"$scratch/before"
+remember "$drive_c/Tools"
 setup_exits "a folder holding other files" 6 /S /CurrentUser '/D=C:\Tools'
-snapshot "$drive_c/Tools" | cmp -s - "$scratch/before" || fail "a folder holding other files: they were changed"
+as_remembered "$drive_c/Tools" "a folder holding other files: they were changed"
 if has_entry HKCU; then fail "a folder holding other files: an Apps entry"; fi
 rm -r "$drive_c/Tools"
 log "a folder holding other files: exit code 6, its files untouched, no Apps entry"
@@ -336,11 +346,11 @@ install "/s /currentuser \"/d=...\"" "$chosen" "${me[@]}" /s /currentuser "/d=$c
 # Uninstall.exe /S, as UninstallString names it: refused while Morvane runs.
 "$wine" "$chosen\\Morvane.exe" &
 await_window "Morvane.exe started from $chosen" >/dev/null
-snapshot "$(host_path "$chosen")" >"$scratch/before"
+remember "$(host_path "$chosen")"
 status=0
 timeout 120 "$wine" "$chosen\\Uninstall.exe" /S || status=$?
 (( status == 2 )) || fail "Uninstall.exe /S while Morvane runs exited with $status, not 2"
-snapshot "$(host_path "$chosen")" | cmp -s - "$scratch/before" || fail "Uninstall.exe /S while Morvane runs changed the install"
+as_remembered "$(host_path "$chosen")" "Uninstall.exe /S while Morvane runs changed the install"
 has_entry HKCU || fail "Uninstall.exe /S while Morvane runs removed the Apps entry"
 "$wineserver" -k
 log "Uninstall.exe /S while Morvane runs: exit code 2, the install as it was"
@@ -362,11 +372,10 @@ setup='C:\next.exe' version=$next_version install "upgrade to $next_version" "$l
     { cat "$scratch/record.log"; fail "upgrade to $next_version: the uninstaller's version record"; }
 if has_entry HKLM; then fail "upgrade to $next_version: a second Apps entry"; fi
 log "upgrade to $next_version: in place, one Apps entry, note.txt kept"
-snapshot "$installed" >"$scratch/before"
+remember "$installed"
 setup_exits "downgrade to $release_version" 7 /S /CurrentUser
-snapshot "$installed" | cmp -s - "$scratch/before" || fail "downgrade: the install changed"
-read_entry HKCU
-[[ $(entry_value DisplayVersion) == "$next_version" ]] || fail "downgrade: DisplayVersion $(entry_value DisplayVersion)"
+as_remembered "$installed" "downgrade: the install changed"
+still_installed "downgrade" "$next_version"
 log "downgrade to $release_version: exit code 7, $next_version as it was"
 
 # Installed again into another folder: moved there, one install left.
@@ -387,26 +396,22 @@ for (( tries = 0; tries < 40; tries++ )); do
     sleep 0.25
 done
 [[ -e $drive_c/held ]] || fail "the holder did not open LICENSE.txt"
-snapshot "$installed" >"$scratch/before"
+remember "$installed"
 no_wait=1 setup='C:\next.exe' setup_exits "upgrade with LICENSE.txt held open" 2 /S /CurrentUser
 "$wineserver" -k
 rm "$drive_c/held"
-snapshot "$installed" | cmp -s - "$scratch/before" || fail "upgrade with LICENSE.txt held open: the install changed"
-read_entry HKCU
-[[ $(entry_value DisplayVersion) == "$release_version" && -f "$(host_path "$user_menu")/Programs/Morvane.lnk" ]] ||
-    fail "upgrade with LICENSE.txt held open: the Apps entry or the shortcut changed"
+as_remembered "$installed" "upgrade with LICENSE.txt held open: the install changed"
+still_installed "upgrade with LICENSE.txt held open" "$release_version"
 log "upgrade with LICENSE.txt held open: exit code 2, the install, its entry and shortcut as they were"
 
 # A file where the upgrade must make a folder: it fails while writing.
 rm -r "$installed/licenses/MinGW-w64"
 echo "in the way" >"$installed/licenses/MinGW-w64"
-snapshot "$installed" >"$scratch/before"
+remember "$installed"
 setup='C:\next.exe' setup_exits "upgrade failing while it writes" 2 /S /CurrentUser
-snapshot "$installed" | cmp -s - "$scratch/before" || fail "upgrade failing while it writes: the install is not as it was"
+as_remembered "$installed" "upgrade failing while it writes: the install is not as it was"
 [[ ! -e $installed.previous ]] || fail "upgrade failing while it writes: $local_programs.previous left"
-read_entry HKCU
-[[ $(entry_value DisplayVersion) == "$release_version" && -f "$(host_path "$user_menu")/Programs/Morvane.lnk" ]] ||
-    fail "upgrade failing while it writes: the Apps entry or the shortcut changed"
+still_installed "upgrade failing while it writes" "$release_version"
 log "upgrade failing while it writes: exit code 2, every file put back, the entry and shortcut as they were"
 rm "$installed/licenses/MinGW-w64"
 setup='C:\next.exe' version=$next_version install "upgrade once the way is clear" "$local_programs" "${me[@]}" /S /CurrentUser
