@@ -5,6 +5,8 @@
 #   ./build.sh run            build (build/) and start the program
 #   ./build.sh test           build and run every test
 #   ./build.sh bench [args]   build and run the benchmarks
+#   ./build.sh desktops       the window test again on the desktops people have:
+#                             their fonts, platform themes, locales and scale
 #   ./build.sh sanitize       every test again, with ASan and UBSan (build-sanitize/)
 #   ./build.sh fuzz [seconds] each fuzzer for that long, 10 s unless given (build-fuzz/)
 #   ./build.sh windows        Morvane for Windows: build, tests under Wine, the
@@ -16,11 +18,12 @@
 #                             and compared
 #   ./build.sh debian-smoke   the .debs in release/ installed and tried in clean
 #                             chroots of their releases
-#   ./build.sh ci             what CI runs after the tests: sanitize, fuzz for
+#   ./build.sh ci             what CI runs after the tests: desktops, sanitize, fuzz for
 #                             60 s, windows signed with a throwaway certificate,
 #                             reproducible and debian-smoke
 set -euo pipefail
 cd "$(dirname "$0")"
+. tools/failure-report.sh
 
 jobs=$(nproc)
 # Files and folders the build makes have the same modes, and the zip's
@@ -43,6 +46,12 @@ ordinary_build() {
     tools/install-deps.sh "$@"
     cmake --preset release >/dev/null
     cmake --build --preset release
+}
+
+desktops() {
+    ordinary_build test desktop
+    stage "the window test on contributors' and users' desktops"
+    ctest --preset desktops -j "$jobs"
 }
 
 sanitize() {
@@ -241,6 +250,7 @@ case "${1:-}" in
         ordinary_build
         exec build/bench/fraction_search_bench "${@:2}"
         ;;
+    desktops) desktops ;;
     sanitize) sanitize ;;
     fuzz) fuzz "${@:2}" ;;
     windows) windows ;;
@@ -250,6 +260,7 @@ case "${1:-}" in
     debian-smoke) debian_smoke ;;
     ci)
         chroots_in_background
+        desktops
         sanitize
         fuzz 60
         [[ -n ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]] || throwaway_signing_certificate
@@ -259,7 +270,7 @@ case "${1:-}" in
         stage "all passed"
         ;;
     *)
-        echo "usage: ./build.sh run|test|bench|sanitize|fuzz|windows|debian|release|reproducible|debian-smoke|ci" >&2
+        echo "usage: ./build.sh run|test|bench|desktops|sanitize|fuzz|windows|debian|release|reproducible|debian-smoke|ci" >&2
         exit 2
         ;;
 esac

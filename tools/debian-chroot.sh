@@ -14,6 +14,7 @@
 #       folders bound are mounted for that command alone.
 # Both need root (or sudo): mmdebstrap's root mode and chroot do.
 set -euo pipefail
+. "$(dirname "$0")/failure-report.sh"
 [[ $(id -u) -eq 0 ]] || exec sudo -- "$0" "$@"
 
 case ${1:-} in

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, if any is missing; and those
 # of each group named: "test", the package checks and the displays the
-# program is started on; "fuzz", clang and its runtime; "windows", the
+# program is started on; "desktop", what the window test's desktop variants
+# bring (fonts, platform themes, locales); "fuzz", clang and its runtime; "windows", the
 # Windows stage; "debian", the clean chroots of Debian's releases;
 # "release", the comparison of two builds of the downloads.
 # Quick when everything is there: it only asks dpkg.
 set -euo pipefail
+. "$(dirname "$0")/failure-report.sh"
 
 packages=(
     cmake ninja-build g++
@@ -32,6 +34,9 @@ for group in "$@"; do
         test) packages+=(desktop-file-utils appstream
                          weston qt6-wayland xvfb xauth x11-utils xdotool) ;;
         # clang's runtime (the sanitizers, libFuzzer) of the release's clang.
+        # The fonts of GNOME's and KDE's desktops, Qt's gtk3 platform theme and
+        # qt6ct, the C library's locale sources, and a display for GTK.
+        desktop) packages+=(fonts-noto-core fonts-cantarell qt6-gtk-platformtheme qt6ct locales xvfb xauth) ;;
         fuzz) packages+=(clang libclang-rt-dev) ;;
         windows) packages+=("${windows_packages[@]}") ;;
         # mmdebstrap makes the chroots; the changelog is read with dpkg-dev.
@@ -63,7 +68,20 @@ else
     exit 1
 fi
 
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# A line for each step; apt's own output in a log, shown where a step fails.
+log=$(mktemp "${TMPDIR:-/tmp}/install-deps.XXXXXX.log")
+step() {
+    echo "install-deps: $1"
+    shift
+    "$@" >>"$log" 2>&1 || {
+        local status=$?
+        cat "$log" >&2
+        echo "install-deps: failed ($status): $*" >&2
+        exit "$status"
+    }
+}
+# Through sudo too, which keeps no variable of the caller's.
+apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+step "updating the package lists" "${apt[@]}" update
+step "installing ${missing[*]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+rm -f "$log"

@@ -9,6 +9,7 @@
 # folder, so the system's package sources stay untouched; apt checks their
 # signatures, and dpkg-source applies Debian's patches on unpacking.
 set -euo pipefail
+. "$(dirname "$0")/failure-report.sh"
 
 toolchain="$(cd "$(dirname "$0")/.." && pwd)/cmake/mingw-w64-x86_64.cmake"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/qt-windows"

@@ -97,7 +97,8 @@ template <class Fits>
 QFont FittingFont(const QWidget* widget, Fits fits) {
     QFont font = QApplication::font(widget);
     if (fits(QFontMetrics(font, widget))) return font;
-    int pixels = font.pixelSize() > 0 ? font.pixelSize() : qFloor(font.pointSizeF() * widget->logicalDpiY() / 72);
+    // Whole pixels below the desktop's size, which may lie between two.
+    int pixels = font.pixelSize() > 0 ? font.pixelSize() : qCeil(font.pointSizeF() * widget->logicalDpiY() / 72);
     while (--pixels > 1) {
         font.setPixelSize(pixels);
         if (fits(QFontMetrics(font, widget))) break;

@@ -11,6 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+. "$top/tools/failure-report.sh"
 chroot_tool=$top/tools/debian-chroot.sh
 . "$here/releases.sh"
 

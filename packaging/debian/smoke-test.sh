@@ -17,6 +17,7 @@ set -euo pipefail
 facts=$(realpath "$1")
 shift
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../tools/failure-report.sh"
 tools=$here/../../tools
 . "$here/releases.sh"
 # Downloaded packages are kept, one folder per release, for the next run.
@@ -48,6 +49,7 @@ fresh_chroot() {
     tar -C "$scratch/root" -xf "$image"
     mkdir -p "$scratch/root/tmp/smoke" "$cache/apt-archives-$suite"
     cp "$facts" "$here/../window-by-keyboard.sh" "$here/try-installed-morvane.sh" "$here/hear-installed-morvane.sh" \
+        "$here/../../tools/failure-report.sh" \
         "$here/../../tests/window/larger_states_on_weston.sh" "$here/../../tests/window/headless_weston.sh" \
         "$scratch/root/tmp/smoke/"
     in_chroot apt-get update -qq

@@ -6,6 +6,7 @@
 set -euo pipefail
 . "$1"
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/failure-report.sh"  # beside it in the chroot
 log() { printf 'smoke: %s\n' "$*"; }
 fail() { printf 'smoke: FAILED: %s\n' "$*" >&2; exit 1; }
 . "$here/window-by-keyboard.sh"

@@ -11,6 +11,7 @@
 # never on a command line.
 #   packaging/win64/sign.sh <program.exe>
 set -euo pipefail
+. "$(dirname "$0")/../../tools/failure-report.sh"
 file=$1
 [[ -n ${MORVANE_SIGN_PKCS12:-} || -n ${MORVANE_SIGN_CERT:-} ]] || exit 0
 

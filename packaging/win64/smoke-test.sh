@@ -32,6 +32,7 @@ zip=$(realpath "$2")
 installer=$(realpath "$3")
 cpack_config=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../tools/failure-report.sh"
 record_check="$here/check_version_record.py"
 release_facts=("$release_version" "$release_version_text" "$release_publisher" "$release_copyright")
 

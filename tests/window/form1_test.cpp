@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QToolTip>
 
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -79,8 +80,48 @@ QRect DevicePixels(const QRect& rect, qreal ratio) {
     return QRect((QPointF(rect.topLeft()) * ratio).toPoint(), (QPointF(rect.bottomRight() + QPoint(1, 1)) * ratio).toPoint() - QPoint(1, 1));
 }
 
-// A glyph's core: a pixel in, or all but in, the text's own colour.
-bool IsInk(QColor pixel, QColor text) { return ContrastRatio(pixel, text) < 1.5; }
+// A glyph's pixel: a third or more of the way from the background to the
+// text's colour, so that the smoothed edge of a thin stroke counts wherever
+// it falls on the pixel grid.
+bool IsInk(QColor pixel, QColor text, QColor background) {
+    const int span = qGray(background.rgb()) - qGray(text.rgb());
+    return span != 0 && 3 * (qGray(background.rgb()) - qGray(pixel.rgb())) * (span > 0 ? 1 : -1) >= qAbs(span);
+}
+
+// Whether a line of text in a font stands at its full height inside a
+// field's frame.
+bool LineFits(const QLineEdit* field, const QFont& font) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                           .marginsRemoved(field->textMargins());
+    return QFontMetrics(font, field).height() <= text.height();
+}
+
+// Whether a button's caption in a font stands inside its bevel, with the
+// margin the style gives a caption round it.
+bool CaptionFits(const QPushButton* button, const QFont& font) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2;
+    const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button)
+                             .adjusted(margin, margin, -margin, -margin);
+    return inside.contains(QFontMetrics(font, button).boundingRect(inside, Qt::AlignCenter, button->text()));
+}
+
+bool TextFits(const QWidget* widget, const QFont& font) {
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget)) return LineFits(field, font);
+    return CaptionFits(qobject_cast<const QPushButton*>(widget), font);
+}
+
+// A font at a pixel size of its own.
+QFont AtPixels(QFont font, int pixels) {
+    font.setPixelSize(pixels);
+    return font;
+}
 
 // The ink of a text drawn freely, with no box to cut it, in a widget's font
 // and at its scale.
@@ -97,7 +138,7 @@ QRect FreeInk(const QWidget* widget, const QString& text, QColor ink, QColor bac
     painter.setPen(ink);
     painter.drawText(QPointF(metrics.height(), metrics.height() + metrics.ascent()), text);
     painter.end();
-    return AreaWhere(picture.rect(), [&](QPoint at) { return IsInk(picture.pixelColor(at), ink); });
+    return AreaWhere(picture.rect(), [&](QPoint at) { return IsInk(picture.pixelColor(at), ink, background); });
 }
 
 // Where a field draws its line of text: inside its frame, where it clips
@@ -189,6 +230,7 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -241,6 +283,20 @@ private:
     std::unique_ptr<Form1> form_;
     QTimer message_box_watch_;
 };
+
+void Form1Test::initTestCase() {
+    // A run meant for a desktop: no pass on another.
+    if (qEnvironmentVariableIsSet("MORVANE_TEST_DESKTOP_FONT")) {
+        const QFontInfo desktop(QApplication::font());
+        QCOMPARE(QString("%1 %2").arg(desktop.family()).arg(desktop.pointSize()),
+                 qEnvironmentVariable("MORVANE_TEST_DESKTOP_FONT"));
+    }
+    if (qEnvironmentVariableIsSet("MORVANE_TEST_LOCALE")) {
+        const QString locale = qEnvironmentVariable("MORVANE_TEST_LOCALE");
+        QCOMPARE(QString(std::setlocale(LC_ALL, nullptr)), locale);
+        QCOMPARE(QLocale().name(), locale.section('.', 0, 0));
+    }
+}
 
 void Form1Test::init() {
     form_ = std::make_unique<Form1>();
@@ -449,8 +505,9 @@ void Form1Test::textsFitTheirBoxes() {
         const qreal ratio = picture.devicePixelRatio();
         const QColor ink_color = widget->palette().color(ink_role);
         const QRect inside = DevicePixels(room, ratio);
-        const QRect ink = AreaWhere(inside, [&](QPoint at) { return IsInk(picture.pixelColor(at), ink_color); });
-        const QRect whole = FreeInk(widget, text, ink_color, CommonestColor(picture, inside), ratio);
+        const QColor background = CommonestColor(picture, inside);
+        const QRect ink = AreaWhere(inside, [&](QPoint at) { return IsInk(picture.pixelColor(at), ink_color, background); });
+        const QRect whole = FreeInk(widget, text, ink_color, background, ratio);
         const int slack = qCeil(ratio);
         const QString where = QString("%1: ink %2x%3 at (%4, %5) in %6x%7 at (%8, %9), drawn freely %10x%11")
                                   .arg(widget->objectName()).arg(ink.width()).arg(ink.height()).arg(ink.x())
@@ -478,17 +535,29 @@ void Form1Test::textsFitTheirBoxes() {
         check(button, button->text(), QPalette::ButtonText, bevel, 1);
     }
 
-    // The desktop's face, at the desktop's size where that fits.
+    // The desktop's face, at the desktop's size where that fits, else at the
+    // largest size that fits: whatever the face's metrics.
     for (const char* name : {"txtDecimal", "txtAccuracy", "cmdConvert", "cmdExit"}) {
         QWidget* widget = object<QWidget>(name);
         const QFont desktop = QApplication::font(widget);
         QCOMPARE(widget->font().family(), desktop.family());
-        QVERIFY2(widget->fontInfo().pixelSize() <= QFontInfo(desktop).pixelSize(), name);
-        if (desktop_points == 0 && form_->logicalDpiY() == 96) QCOMPARE(widget->font(), desktop);
+        if (TextFits(widget, desktop)) {
+            QCOMPARE(widget->font(), desktop);
+            continue;
+        }
+        const int pixels = widget->fontInfo().pixelSize();
+        const QString sizes = QString("%1: %2 px, the desktop's %3 px").arg(name).arg(pixels).arg(QFontInfo(desktop).pixelSize());
+        QVERIFY2(pixels < QFontInfo(desktop).pixelSize(), qPrintable(sizes));
+        QVERIFY2(TextFits(widget, widget->font()), qPrintable(sizes));
+        QVERIFY2(!TextFits(widget, AtPixels(widget->font(), pixels + 1)), qPrintable(sizes));
     }
     if (desktop_points > 0) {
-        // Larger than the platform's font where the boxes leave room.
-        QVERIFY(object<QWidget>("cmdExit")->fontInfo().pixelSize() > QFontInfo(original).pixelSize());
+        // Larger than the platform's font where the box leaves room for that.
+        QWidget* exit = object<QWidget>("cmdExit");
+        const int platform_pixels = QFontInfo(original).pixelSize();
+        if (TextFits(exit, AtPixels(original, platform_pixels + 1))) {
+            QVERIFY(exit->fontInfo().pixelSize() > platform_pixels);
+        }
     }
 }
 
