@@ -18,9 +18,11 @@
 #                             and compared
 #   ./build.sh debian-smoke   the .debs in release/ installed and tried in clean
 #                             chroots of their releases
+#   ./build.sh readme-commands  the README's two commands run by a user with sudo
+#                             in a clean chroot of each Debian release
 #   ./build.sh ci             what CI runs after the tests: desktops, sanitize, fuzz for
 #                             60 s, windows signed with a throwaway certificate,
-#                             reproducible and debian-smoke
+#                             reproducible, debian-smoke and readme-commands
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/failure-report.sh
@@ -237,6 +239,13 @@ debian_smoke() {
     packaging/debian/smoke-test.sh build/release-facts.sh release/morvane_*.deb
 }
 
+readme_commands() {
+    tools/install-deps.sh test debian
+    cmake --preset release >/dev/null
+    stage "the README's commands in clean chroots, as a user with sudo"
+    tools/readme-commands.sh build/release-facts.sh
+}
+
 case "${1:-}" in
     run)
         ordinary_build
@@ -258,6 +267,7 @@ case "${1:-}" in
     release) release ;;
     reproducible) reproducible ;;
     debian-smoke) debian_smoke ;;
+    readme-commands) readme_commands ;;
     ci)
         chroots_in_background
         desktops
@@ -267,10 +277,11 @@ case "${1:-}" in
         windows
         reproducible
         debian_smoke
+        readme_commands
         stage "all passed"
         ;;
     *)
-        echo "usage: ./build.sh run|test|bench|desktops|sanitize|fuzz|windows|debian|release|reproducible|debian-smoke|ci" >&2
+        echo "usage: ./build.sh run|test|bench|desktops|sanitize|fuzz|windows|debian|release|reproducible|debian-smoke|readme-commands|ci" >&2
         exit 2
         ;;
 esac

@@ -2,12 +2,12 @@
 # the downloads do (sourced). Needs xdotool and xclip, the window's title in
 # $release_window_title, and log and fail functions.
 
-# Morvane's window, once it shows (its id). A search is tried again until
-# it finds it: xdotool gives up on a window that goes away while it looks,
-# as Wine's own windows do.
+# Morvane's window, once it shows (its id), within $window_wait seconds (60
+# unless set). A search is tried again until it finds it: xdotool gives up
+# on a window that goes away while it looks, as Wine's own windows do.
 await_window() {
     local window tries
-    for (( tries = 0; tries < 120; tries++ )); do
+    for (( tries = 0; tries < 2 * ${window_wait:-60}; tries++ )); do
         window=$(xdotool search --onlyvisible --name "^$release_window_title\$" 2>/dev/null | head -n 1) || true
         [[ -n $window ]] && { echo "$window"; return 0; }
         sleep 0.5

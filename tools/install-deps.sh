@@ -32,7 +32,7 @@ for group in "$@"; do
         # The package checks, and the displays the program is started on
         # (Wayland, X11).
         test) packages+=(desktop-file-utils appstream
-                         weston qt6-wayland xvfb xauth x11-utils xdotool) ;;
+                         weston qt6-wayland xvfb xauth x11-utils xdotool xclip) ;;
         # clang's runtime (the sanitizers, libFuzzer) of the release's clang.
         # The fonts of GNOME's and KDE's desktops, Qt's gtk3 platform theme and
         # qt6ct, the C library's locale sources, and a display for GTK.

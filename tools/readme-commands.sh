@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The README's two commands as a new contributor meets them: in a clean
+# chroot of each Debian release, with nothing but sudo and git, a user with
+# sudo rights gets a clone of this checkout's last commit and runs
+# `./build.sh run` (on an X display of the host's, where the window must
+# show, convert by keyboard and end on Exit), then `./build.sh test`. Each
+# command's time is printed.
+#   tools/readme-commands.sh <release-facts.sh>
+set -euo pipefail
+. "$(realpath "$1")"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/failure-report.sh"
+top=$(cd "$here/.." && pwd)
+. "$top/packaging/debian/releases.sh"
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
+scratch=$(mktemp -d)
+xvfb=
+trap '[[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+
+log() { printf 'readme: %s\n' "$*"; }
+fail() { printf 'readme: FAILED: %s\n' "$*" >&2; exit 1; }
+. "$top/packaging/window-by-keyboard.sh"
+
+# A display for the window: the host's Xvfb, reached from the chroot through
+# its abstract socket.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb=$!
+for (( tries = 0; tries < 100; tries++ )); do [[ -s $scratch/display ]] && break; sleep 0.1; done
+[[ -s $scratch/display ]] || { cat "$scratch/xvfb.log"; fail "Xvfb did not start"; }
+DISPLAY=":$(cat "$scratch/display")"
+export DISPLAY
+
+user=contributor
+in_chroot() {
+    "$here/debian-chroot.sh" run "$scratch/root" --bind "$cache/apt-archives-$suite" /var/cache/apt/archives \
+        DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"
+}
+# A command in the clone, as the user in a login shell of theirs.
+as_user() {
+    in_chroot runuser -l "$user" -c "cd morvane && DISPLAY=$DISPLAY $*"
+}
+
+for number in "${debian_releases[@]}"; do
+    suite=${debian_suites[$number]}
+    image=$("$here/debian-chroot.sh" image "$suite" bare)
+    rm -rf "$scratch/root"
+    mkdir "$scratch/root"
+    tar -C "$scratch/root" -xf "$image"
+    mkdir -p "$cache/apt-archives-$suite"
+    in_chroot apt-get update -qq
+    in_chroot apt-get install -y -qq --no-install-recommends sudo git ca-certificates >"$scratch/apt.log" 2>&1 ||
+        { cat "$scratch/apt.log"; fail "no sudo and git on $suite"; }
+    in_chroot useradd --create-home --shell /bin/bash "$user"
+    echo "$user ALL=(ALL) NOPASSWD: ALL" >"$scratch/root/etc/sudoers.d/$user"
+    chmod 0440 "$scratch/root/etc/sudoers.d/$user"
+    git clone -q --no-local "$top" "$scratch/root/home/$user/morvane"
+    in_chroot chown -R "$user:$user" "/home/$user/morvane"
+
+    started=$SECONDS
+    (window_wait=900 run_program "Debian $number ($suite): ./build.sh run" as_user ./build.sh run) \
+        >"$scratch/run.log" 2>&1 || { tail -n 40 "$scratch/run.log"; fail "Debian $number: ./build.sh run"; }
+    grep '^readme: ' "$scratch/run.log" || true
+    log "Debian $number: ./build.sh run in $(( SECONDS - started )) s, from a fresh chroot to Exit"
+
+    started=$SECONDS
+    as_user ./build.sh test >"$scratch/test.log" 2>&1 || { tail -n 60 "$scratch/test.log"; fail "Debian $number: ./build.sh test"; }
+    log "Debian $number: ./build.sh test in $(( SECONDS - started )) s: $(grep -E 'tests passed' "$scratch/test.log")"
+done
