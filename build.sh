@@ -5,8 +5,6 @@
 #   ./build.sh run            build (build/) and start the program
 #   ./build.sh test           build and run every test
 #   ./build.sh bench [args]   build and run the benchmarks
-#   ./build.sh desktops       the window test again on the desktops people have:
-#                             their fonts, platform themes, locales and scale
 #   ./build.sh sanitize       every test again, with ASan and UBSan (build-sanitize/)
 #   ./build.sh fuzz [seconds] each fuzzer for that long, 10 s unless given (build-fuzz/)
 #   ./build.sh windows        Morvane for Windows: build, tests under Wine, the
@@ -20,7 +18,7 @@
 #                             chroots of their releases
 #   ./build.sh readme-commands  the README's two commands run by a user with sudo
 #                             in a clean chroot of each Debian release
-#   ./build.sh ci             what CI runs after the tests: desktops, sanitize, fuzz for
+#   ./build.sh ci             what CI runs after the tests: sanitize, fuzz for
 #                             60 s, windows signed with a throwaway certificate,
 #                             reproducible, debian-smoke and readme-commands
 set -euo pipefail
@@ -48,12 +46,6 @@ ordinary_build() {
     tools/install-deps.sh "$@"
     cmake --preset release >/dev/null
     cmake --build --preset release
-}
-
-desktops() {
-    ordinary_build test desktop
-    stage "the window test on contributors' and users' desktops"
-    ctest --preset desktops -j "$jobs"
 }
 
 sanitize() {
@@ -259,7 +251,6 @@ case "${1:-}" in
         ordinary_build
         exec build/bench/fraction_search_bench "${@:2}"
         ;;
-    desktops) desktops ;;
     sanitize) sanitize ;;
     fuzz) fuzz "${@:2}" ;;
     windows) windows ;;
@@ -270,7 +261,6 @@ case "${1:-}" in
     readme-commands) readme_commands ;;
     ci)
         chroots_in_background
-        desktops
         sanitize
         fuzz 60
         [[ -n ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]] || throwaway_signing_certificate
@@ -281,7 +271,7 @@ case "${1:-}" in
         stage "all passed"
         ;;
     *)
-        echo "usage: ./build.sh run|test|bench|desktops|sanitize|fuzz|windows|debian|release|reproducible|debian-smoke|readme-commands|ci" >&2
+        echo "usage: ./build.sh run|test|bench|sanitize|fuzz|windows|debian|release|reproducible|debian-smoke|readme-commands|ci" >&2
         exit 2
         ;;
 esac

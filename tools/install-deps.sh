@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, if any is missing; and those
-# of each group named: "test", the package checks and the displays the
-# program is started on; "desktop", what the window test's desktop variants
-# bring (fonts, platform themes, locales); "fuzz", clang and its runtime; "windows", the
+# of each group named: "test", the package checks, the displays the program
+# is started on and what the desktops the window test runs on bring; "fuzz",
+# clang and its runtime; "windows", the
 # Windows stage; "debian", the clean chroots of Debian's releases;
 # "release", the comparison of two builds of the downloads.
 # Quick when everything is there: it only asks dpkg.
@@ -29,14 +29,13 @@ windows_packages=(
 release_packages=(diffoscope-minimal)
 for group in "$@"; do
     case $group in
-        # The package checks, and the displays the program is started on
-        # (Wayland, X11).
+        # The package checks; the displays the program is started on
+        # (Wayland, X11); the fonts of GNOME's and KDE's desktops, Qt's gtk3
+        # platform theme and qt6ct, and the C library's locale sources.
         test) packages+=(desktop-file-utils appstream
-                         weston qt6-wayland xvfb xauth x11-utils xdotool xclip) ;;
+                         weston qt6-wayland xvfb xauth x11-utils xdotool xclip
+                         fonts-noto-core fonts-cantarell qt6-gtk-platformtheme qt6ct locales) ;;
         # clang's runtime (the sanitizers, libFuzzer) of the release's clang.
-        # The fonts of GNOME's and KDE's desktops, Qt's gtk3 platform theme and
-        # qt6ct, the C library's locale sources, and a display for GTK.
-        desktop) packages+=(fonts-noto-core fonts-cantarell qt6-gtk-platformtheme qt6ct locales xvfb xauth) ;;
         fuzz) packages+=(clang libclang-rt-dev) ;;
         windows) packages+=("${windows_packages[@]}") ;;
         # mmdebstrap makes the chroots; the changelog is read with dpkg-dev.

@@ -1,6 +1,6 @@
 # The desktop a window test runs on: by default one with nothing of its own,
-# so that a test passes for whoever runs it; and, as the "desktop" label's
-# variants, the fonts, platform themes, session variables, locales and scale
+# so that a test passes for whoever runs it; and, as the tests labelled
+# "desktop", the fonts, platform themes, session variables, locales and scale
 # that contributors' and users' desktops really have.
 
 # What a desktop session hands its programs. A window test clears each and
@@ -33,8 +33,8 @@ function(morvane_font_set name sans)
     set(morvane_fonts_${name} ${morvane_desktops_dir}/fonts-${name}.conf PARENT_SCOPE)
 endfunction()
 
-# The fonts the build installs (tools/install-deps.sh), and those a desktop
-# adds (its "desktop" group), in Debian's folders.
+# The fonts the build installs, and those a desktop adds (both in
+# tools/install-deps.sh), in Debian's folders.
 find_path(MORVANE_DEJAVU_FONTS DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED)
 find_path(MORVANE_LIBERATION_FONTS LiberationSans-Regular.ttf PATHS /usr/share/fonts/truetype/liberation2 REQUIRED)
 set(build_fonts ${MORVANE_DEJAVU_FONTS} ${MORVANE_LIBERATION_FONTS})
@@ -73,7 +73,7 @@ endfunction()
 # The window test on the desktops people have, each told what it must find
 # there (MORVANE_TEST_DESKTOP_FONT: the desktop font's face and points;
 # MORVANE_TEST_LOCALE), so that none passes by having missed its desktop.
-# Their packages are the "desktop" group of tools/install-deps.sh.
+# Their packages are in the "test" group of tools/install-deps.sh.
 function(morvane_desktop_variants tests)
     set(program $<TARGET_FILE:${tests}>)
     set(sources ${CMAKE_CURRENT_SOURCE_DIR}/window)
