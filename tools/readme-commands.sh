@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The README's two commands as a new contributor meets them: in a clean
-# chroot of each Debian release, with nothing but sudo and git, a user with
-# sudo rights gets a clone of this checkout's last commit and runs
+# chroot of each Debian release, with nothing but sudo, git and passwd, a
+# user with sudo rights gets a clone of this checkout's last commit and runs
 # `./build.sh run` (on an X display of the host's, where the window must
 # show, convert by keyboard and end on Exit), then `./build.sh test`. Each
 # command's time is printed.
@@ -48,7 +48,7 @@ for number in "${debian_releases[@]}"; do
     tar -C "$scratch/root" -xf "$image"
     mkdir -p "$cache/apt-archives-$suite"
     in_chroot apt-get update -qq
-    in_chroot apt-get install -y -qq --no-install-recommends sudo git ca-certificates >"$scratch/apt.log" 2>&1 ||
+    in_chroot apt-get install -y -qq --no-install-recommends sudo git ca-certificates passwd >"$scratch/apt.log" 2>&1 ||
         { cat "$scratch/apt.log"; fail "no sudo and git on $suite"; }
     in_chroot useradd --create-home --shell /bin/bash "$user"
     echo "$user ALL=(ALL) NOPASSWD: ALL" >"$scratch/root/etc/sudoers.d/$user"
