@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOption>
 #include <QWindow>
 
 #include <cmath>
@@ -21,6 +19,7 @@
 #include "command_button.h"
 #include "contrast.h"
 #include "diagonal_line.h"
+#include "fitting_font.h"
 #include "result_field.h"
 
 namespace {
@@ -90,49 +89,6 @@ ResultField* MakeResultField(const QString& name, const QRect& geometry, Qt::Ali
     return field;
 }
 
-// The desktop's font for a widget whose font the layout leaves open, at the
-// desktop's size where it passes a test of fit, else at the largest size
-// that does.
-template <class Fits>
-QFont FittingFont(const QWidget* widget, Fits fits) {
-    QFont font = QApplication::font(widget);
-    if (fits(QFontMetrics(font, widget))) return font;
-    // Whole pixels below the desktop's size, which may lie between two.
-    int pixels = font.pixelSize() > 0 ? font.pixelSize() : qCeil(font.pointSizeF() * widget->logicalDpiY() / 72);
-    while (--pixels > 1) {
-        font.setPixelSize(pixels);
-        if (fits(QFontMetrics(font, widget))) break;
-    }
-    return font;
-}
-
-// A line of text at its full height inside the field's frame.
-void FitDesktopFont(QLineEdit* field) {
-    field->setFont(FittingFont(field, [field](const QFontMetrics& metrics) {
-        QStyleOptionFrame option;
-        option.initFrom(field);
-        option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
-        option.state |= QStyle::State_Sunken;
-        const QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
-                               .marginsRemoved(field->textMargins());
-        return metrics.height() <= text.height();
-    }));
-}
-
-// The caption inside the button's bevel, with the margin the style gives
-// a caption round it.
-void FitDesktopFont(QPushButton* button) {
-    button->setFont(FittingFont(button, [button](const QFontMetrics& metrics) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2;
-        const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button)
-                                 .adjusted(margin, margin, -margin, -margin);
-        return inside.contains(metrics.boundingRect(inside, Qt::AlignCenter, button->text()));
-    }));
-}
-
 QPushButton* MakeButton(const QString& name, const QString& caption, const QRect& geometry,
                         QWidget* parent) {
     auto* button = new CommandButton(caption, parent);
@@ -191,8 +147,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 }
 
 void Form1::fitDesktopFonts() {
-    for (QLineEdit* field : {txtDecimal, txtAccuracy}) FitDesktopFont(field);
-    for (QPushButton* button : {cmdConvert, cmdExit}) FitDesktopFont(button);
+    for (QLineEdit* field : {txtDecimal, txtAccuracy}) field->setFont(FittingDesktopFont(field));
+    for (QPushButton* button : {cmdConvert, cmdExit}) button->setFont(FittingDesktopFont(button));
 }
 
 // The colours the theme leaves unreadable, taken afresh from it.

@@ -30,6 +30,7 @@
 #endif
 
 #include "contrast.h"
+#include "fitting_font.h"
 #include "form1.h"
 
 namespace {
@@ -88,30 +89,7 @@ bool IsInk(QColor pixel, QColor text, QColor background) {
     return span != 0 && 3 * (qGray(background.rgb()) - qGray(pixel.rgb())) * (span > 0 ? 1 : -1) >= qAbs(span);
 }
 
-// Whether a line of text in a font stands at its full height inside a
-// field's frame.
-bool LineFits(const QLineEdit* field, const QFont& font) {
-    QStyleOptionFrame option;
-    option.initFrom(field);
-    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
-    option.state |= QStyle::State_Sunken;
-    const QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
-                           .marginsRemoved(field->textMargins());
-    return QFontMetrics(font, field).height() <= text.height();
-}
-
-// Whether a button's caption in a font stands inside its bevel, with the
-// margin the style gives a caption round it.
-bool CaptionFits(const QPushButton* button, const QFont& font) {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2;
-    const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button)
-                             .adjusted(margin, margin, -margin, -margin);
-    return inside.contains(QFontMetrics(font, button).boundingRect(inside, Qt::AlignCenter, button->text()));
-}
-
+// Whether a field's line or a button's caption fits in a font.
 bool TextFits(const QWidget* widget, const QFont& font) {
     if (const auto* field = qobject_cast<const QLineEdit*>(widget)) return LineFits(field, font);
     return CaptionFits(qobject_cast<const QPushButton*>(widget), font);
