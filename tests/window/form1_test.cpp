@@ -479,13 +479,19 @@ void Form1Test::textsFitTheirBoxes() {
     // inside what holds it.
     const auto check = [&](QWidget* widget, const QString& text, QPalette::ColorRole ink_role, const QRect& room,
                             int clearance) {
+        // The text's ink: where the widget differs from itself with no text,
+        // so that no frame, accent or gradient of the style counts.
         const QImage picture = widget->grab().toImage();
+        widget->setProperty("text", QString());
+        const QImage blank = widget->grab().toImage();
+        widget->setProperty("text", text);
         const qreal ratio = picture.devicePixelRatio();
         const QColor ink_color = widget->palette().color(ink_role);
         const QRect inside = DevicePixels(room, ratio);
-        const QColor background = CommonestColor(picture, inside);
-        const QRect ink = AreaWhere(inside, [&](QPoint at) { return IsInk(picture.pixelColor(at), ink_color, background); });
-        const QRect whole = FreeInk(widget, text, ink_color, background, ratio);
+        const QRect ink = AreaWhere(inside, [&](QPoint at) {
+            return IsInk(picture.pixelColor(at), ink_color, blank.pixelColor(at));
+        });
+        const QRect whole = FreeInk(widget, text, ink_color, CommonestColor(picture, inside), ratio);
         const int slack = qCeil(ratio);
         const QString where = QString("%1: ink %2x%3 at (%4, %5) in %6x%7 at (%8, %9), drawn freely %10x%11")
                                   .arg(widget->objectName()).arg(ink.width()).arg(ink.height()).arg(ink.x())
