@@ -65,7 +65,7 @@ start_program() {
     # shellcheck disable=SC2086
     $command >"$HOME/morvane.out" 2>&1 &
     program_pid=$!
-    xdotool windowfocus --sync "$(await_window "its desktop entry")"
+    xdotool windowfocus --sync "$(await_window "its desktop entry" "$program_pid")"
 }
 
 # The session: Convert by Enter, read the results, convert again by Space

@@ -289,7 +289,7 @@ for entry in "${kinds[@]}"; do
     # Installed again while Morvane runs from the folder: refused, and the
     # install is as it was.
     "$wine" "$folder\\Morvane.exe" &
-    await_window "$kind, Morvane.exe started from its folder" >/dev/null
+    await_window "$kind, Morvane.exe started from its folder" $! >/dev/null
     echo stale >"$installed/stale.txt"
     remember "$installed"
     # shellcheck disable=SC2086
@@ -346,7 +346,7 @@ chosen='C:\My Apps\Mörvane'
 install "/s /currentuser \"/d=...\"" "$chosen" "${me[@]}" /s /currentuser "/d=$chosen"
 # Uninstall.exe /S, as UninstallString names it: refused while Morvane runs.
 "$wine" "$chosen\\Morvane.exe" &
-await_window "Morvane.exe started from $chosen" >/dev/null
+await_window "Morvane.exe started from $chosen" $! >/dev/null
 remember "$(host_path "$chosen")"
 status=0
 timeout 120 "$wine" "$chosen\\Uninstall.exe" /S || status=$?

@@ -34,10 +34,17 @@ function(morvane_font_set name sans)
 endfunction()
 
 # The fonts the build installs, and those a desktop adds (both in
-# tools/install-deps.sh), in Debian's folders.
-find_path(MORVANE_DEJAVU_FONTS DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED)
-find_path(MORVANE_LIBERATION_FONTS LiberationSans-Regular.ttf PATHS /usr/share/fonts/truetype/liberation2 REQUIRED)
-set(build_fonts ${MORVANE_DEJAVU_FONTS} ${MORVANE_LIBERATION_FONTS})
+# tools/install-deps.sh), in Debian's folders (Liberation 2's moved in
+# Debian 13). Without them, the tests see every font of the system's.
+find_path(MORVANE_DEJAVU_FONTS DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+find_path(MORVANE_LIBERATION_FONTS LiberationSans-Regular.ttf
+    PATHS /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH)
+if(MORVANE_DEJAVU_FONTS AND MORVANE_LIBERATION_FONTS)
+    set(build_fonts ${MORVANE_DEJAVU_FONTS} ${MORVANE_LIBERATION_FONTS})
+else()
+    message(WARNING "No DejaVu and Liberation fonts in Debian's folders: the window tests take the system's fonts")
+    set(build_fonts /usr/share/fonts)
+endif()
 morvane_font_set(build "DejaVu Sans" ${build_fonts})
 morvane_font_set(noto "Noto Sans" ${build_fonts} /usr/share/fonts/truetype/noto)
 morvane_font_set(gnome "Noto Sans" ${build_fonts} /usr/share/fonts/truetype/noto /usr/share/fonts/opentype/cantarell)
