@@ -13,19 +13,29 @@ if [[ $(locale charmap 2>/dev/null) != UTF-8 ]]; then
     export LC_ALL=C.UTF-8
 fi
 
+# Runs a command with its output kept, and shown only where it fails.
+quietly() {
+    local log status=0
+    log=$(mktemp)
+    "$@" >"$log" 2>&1 || status=$?
+    [[ $status -eq 0 ]] || cat "$log" >&2
+    rm -f "$log"
+    return "$status"
+}
+
 # Sets up the prefix WINEPREFIX names.
 prepare_wine_prefix() {
-    "$wine" wineboot --init >/dev/null 2>&1
+    quietly "$wine" wineboot --init
     "$wineserver" -w
     # For good, for whatever starts Wine there without this environment.
-    "$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f >/dev/null 2>&1
+    quietly "$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f
     # The faces a Windows system has (Tahoma, MS Sans Serif), from Wine's
     # own: Debian's Wine does not put them into a new prefix. Tahoma, the
     # system's face, is registered as Windows registers it, so that
     # DirectWrite finds it and does not fall back on a face of the host's.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     local fonts='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts'
-    "$wine" reg add "$fonts" /v 'Tahoma (TrueType)' /d tahoma.ttf /f >/dev/null 2>&1
-    "$wine" reg add "$fonts" /v 'Tahoma Bold (TrueType)' /d tahomabd.ttf /f >/dev/null 2>&1
+    quietly "$wine" reg add "$fonts" /v 'Tahoma (TrueType)' /d tahoma.ttf /f
+    quietly "$wine" reg add "$fonts" /v 'Tahoma Bold (TrueType)' /d tahomabd.ttf /f
     "$wineserver" -w
 }

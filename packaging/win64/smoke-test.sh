@@ -147,6 +147,16 @@ int wmain(int argc, wchar_t **argv)
 C
 x86_64-w64-mingw32-gcc -municode -O2 -o "$drive_c/holder.exe" "$scratch/holder.c"
 
+# Ends a Windows program that still runs, as Task Manager ends it, and waits
+# until Wine has shut down: a wineserver that is killed instead loses what it
+# had not saved of the registry, and one that is still dying may serve the
+# next program started.
+end_program() {
+    "$wine" taskkill /f /im "$1" >"$scratch/taskkill.log" 2>&1 ||
+        { cat "$scratch/taskkill.log" >&2; fail "$1 could not be ended"; }
+    timeout 60 "$wineserver" -w || fail "Wine did not shut down within 60 s of ending $1"
+}
+
 # Runs an installer (setup.exe unless $setup names another) with the given
 # switches and checks its exit code; waits for every Windows program to end
 # unless told not to. One that asks, where it must not, is ended.
@@ -161,7 +171,10 @@ setup_exits() {
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
 has_entry() { "$wine" reg query "$1\\$uninstall_key" >/dev/null 2>&1; }
 # reg writes to a pipe in the console's code page.
-read_entry() { "$wine" reg query "$1\\$uninstall_key" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$scratch/entry"; }
+read_entry() {
+    "$wine" reg query "$1\\$uninstall_key" 2>"$scratch/reg.log" | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$scratch/entry" ||
+        { cat "$scratch/reg.log" >&2; fail "no Apps entry in $1 to read"; }
+}
 entry_value() { sed -n "s/^    $1    REG_[A-Z_]*    //p" "$scratch/entry"; }
 # Every file under a folder with its SHA-256 sum, kept by remember, and
 # compared with what was kept by as_remembered (failing with its message).
@@ -295,7 +308,7 @@ for entry in "${kinds[@]}"; do
     # shellcheck disable=SC2086
     no_wait=1 setup_exits "$kind: again while Morvane runs" 2 /S $switches
     as_remembered "$installed" "$kind: a refused upgrade changed the install"
-    "$wineserver" -k
+    end_program Morvane.exe
     log "$kind: installing again while Morvane runs exits with 2, the install as it was"
 
     # Installed again: the same folder, the same single entry, the file
@@ -353,7 +366,7 @@ timeout 120 "$wine" "$chosen\\Uninstall.exe" /S || status=$?
 (( status == 2 )) || fail "Uninstall.exe /S while Morvane runs exited with $status, not 2"
 as_remembered "$(host_path "$chosen")" "Uninstall.exe /S while Morvane runs changed the install"
 has_entry HKCU || fail "Uninstall.exe /S while Morvane runs removed the Apps entry"
-"$wineserver" -k
+end_program Morvane.exe
 log "Uninstall.exe /S while Morvane runs: exit code 2, the install as it was"
 status=0
 timeout 120 "$wine" "$chosen\\Uninstall.exe" /S || status=$?
@@ -399,7 +412,7 @@ done
 [[ -e $drive_c/held ]] || fail "the holder did not open LICENSE.txt"
 remember "$installed"
 no_wait=1 setup='C:\next.exe' setup_exits "upgrade with LICENSE.txt held open" 2 /S /CurrentUser
-"$wineserver" -k
+end_program holder.exe
 rm "$drive_c/held"
 as_remembered "$installed" "upgrade with LICENSE.txt held open: the install changed"
 still_installed "upgrade with LICENSE.txt held open" "$release_version"
