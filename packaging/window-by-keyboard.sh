@@ -3,15 +3,15 @@
 # $release_window_title, and log and fail functions.
 
 # Morvane's window, once it shows (its id), within $window_wait seconds (60
-# unless set), while the process given still runs. A search is tried again
-# until it finds it: xdotool gives up on a window that goes away while it
-# looks, as Wine's own windows do.
+# unless set), while the process given, if any, still runs. A search is
+# tried again until it finds it: xdotool gives up on a window that goes away
+# while it looks, as Wine's own windows do.
 await_window() {
     local window tries
     for (( tries = 0; tries < 2 * ${window_wait:-60}; tries++ )); do
         window=$(xdotool search --onlyvisible --name "^$release_window_title\$" 2>/dev/null | head -n 1) || true
         [[ -n $window ]] && { echo "$window"; return 0; }
-        kill -0 "$2" 2>/dev/null || fail "$1 ended before its window showed"
+        [[ -z ${2:-} ]] || kill -0 "$2" 2>/dev/null || fail "$1 ended before its window showed"
         sleep 0.5
     done
     fail "no window \"$release_window_title\" from $1"
@@ -25,7 +25,8 @@ run_program() {
     "$@" &
     local pid=$!
     local window
-    window=$(await_window "$what" "$pid")
+    # A launcher that returns at once ($launcher=1) leaves no process to watch.
+    window=$(await_window "$what" "$([[ ${launcher:-} == 1 ]] || echo "$pid")")
     xdotool windowfocus --sync "$window"
     sleep 0.5
     # The focus starts in the decimal field; Tab selects a field's text.

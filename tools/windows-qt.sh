@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds qtbase for 64-bit Windows with MinGW-w64 from Debian 13's source
 # package, and prints the folder it is cached in: windows/ holds the Qt for
-# Windows, host/ the Linux tools of the same version (moc, rcc, uic...) that
-# a cross build needs. The build is cached outside the checkout, keyed by the
-# version and both builds' options, and reused when present.
+# Windows, host/usr the Linux tools of the same version (moc, rcc, uic...)
+# that a cross build needs, Debian 13's own build of that source. The build
+# is cached outside the checkout, keyed by the version, the options and the
+# host packages, and reused when present.
 #
-# The sources come through an apt configuration kept in this script's cache
-# folder, so the system's package sources stay untouched; apt checks their
-# signatures, and dpkg-source applies Debian's patches on unpacking.
+# The sources and packages come through an apt configuration kept in this
+# script's cache folder, so the system's package sources stay untouched; apt
+# checks their signatures, and dpkg-source applies Debian's patches on
+# unpacking.
 set -euo pipefail
 . "$(dirname "$0")/failure-report.sh"
 
@@ -18,9 +20,15 @@ cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/qt-windows"
 qt_version=6.8.2
 suite=trixie
 
-# Linux tools only: the code generators and what Qt's build runs itself.
-host_options=(
+# The Linux tools: Debian's binary packages of the same source, for the
+# tools (qt6-base-dev-tools, with qmake6 and qmake6-bin, which its CMake
+# files name) and their CMake files (qt6-base-dev, alone); with the
+# libraries they run on, from the same suite.
+host_packages=(qt6-base-dev-tools qmake6 qmake6-bin qt6-base-dev)
+options=(
     -DCMAKE_BUILD_TYPE=Release
+    # Qt's sources compiled 32 to a unit: a third of the time on 2 cores.
+    -DQT_UNITY_BUILD=ON
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     -DQT_BUILD_BENCHMARKS=OFF
@@ -42,6 +50,8 @@ host_options=(
 )
 options=(
     -DCMAKE_BUILD_TYPE=Release
+    # Qt's sources compiled 32 to a unit: a third of the time on 2 cores.
+    -DQT_UNITY_BUILD=ON
     -DBUILD_SHARED_LIBS=ON
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
@@ -76,7 +86,7 @@ options=(
 uia_headers=(uiautomation.h uiautomationclient.h uiautomationcore.h uiautomationcoreapi.h)
 # Where the shipped note says the options are, in this source.
 recipe=tools/windows-qt.sh
-key="qtbase-$qt_version-mingw-w64-$( { printf '%s\n' "${host_options[@]}" -- "${options[@]}" -- "${uia_headers[@]}" -- "$recipe"; } | sha1sum | cut -c1-12)"
+key="qtbase-$qt_version-mingw-w64-$( { printf '%s\n' "${host_packages[@]}" -- "${options[@]}" -- "${uia_headers[@]}" -- "$recipe"; } | sha1sum | cut -c1-12)"
 prefix="$cache/$key"
 
 if [[ -f $prefix/.complete ]]; then
@@ -92,7 +102,7 @@ if [[ -f $prefix/.complete ]]; then echo "$prefix"; exit 0; fi
 log() { printf 'windows-qt: %s\n' "$*" >&2; }
 work="$cache/work-$key"
 rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/archives/partial" "$work/src"
+mkdir -p "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/archives/partial" "$work/src" "$work/host-debs"
 
 # The suite's sources, and its packages for the MinGW-w64 headers.
 cat >"$work/apt/sources.list.d/debian.sources" <<EOF
@@ -132,6 +142,36 @@ source_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Versio
     log "Debian's source is $source_version, not Qt $qt_version"; exit 1; }
 log "source $source_version, with Debian's patches: $(grep -c '^[^#]' "$source_dir/debian/patches/series" || true)"
 
+# The host tools, of exactly the source's version, with the libraries they
+# need (less shared-mime-info, data for programs that open files), unpacked
+# into host/. Debian 13's loader and libraries start them, so that they run
+# where the system's C library is older: each tool in host/usr/lib/qt6 is
+# moved to <tool>.bin and started by a script under its own name.
+log "host: Debian's tools of $source_version"
+host_libraries=$(apt-cache "${apt_options[@]}" depends --recurse --no-recommends --no-suggests --no-conflicts \
+    --no-breaks --no-replaces --no-enhances "qt6-base-dev-tools=$source_version" |
+    grep -v -e '^ ' -e '^<' -e '^qt6-base-dev-tools$' -e '^shared-mime-info$' | sort -u)
+# shellcheck disable=SC2086
+(cd "$work/host-debs" && apt-get "${apt_options[@]}" download $host_libraries \
+    "${host_packages[@]/%/=$source_version}" >&2)
+host="$prefix/host"
+mkdir -p "$host"
+for deb in "$work/host-debs"/*.deb; do dpkg-deb -x "$deb" "$host"; done
+loader=/usr/lib64/ld-linux-x86-64.so.2
+[[ -x $host$loader ]] || { log "no $loader in Debian's libc6"; exit 1; }
+while IFS= read -r -d '' tool; do
+    [[ $(head -c 4 "$tool") == $'\x7fELF' ]] || continue
+    mv "$tool" "$tool.bin"
+    cat >"$tool" <<EOF
+#!/bin/sh
+# Debian's build of this tool, started by Debian's loader with its libraries.
+host=\$(cd "\$(dirname "\$0")/../../../.." && pwd)
+exec "\$host$loader" --library-path "\$host/usr/lib/x86_64-linux-gnu" "\$0.bin" "\$@"
+EOF
+    chmod 755 "$tool"
+done < <(find "$host/usr/lib/qt6/bin" "$host/usr/lib/qt6/libexec" -type f -print0)
+"$host/usr/lib/qt6/libexec/moc" --version >&2
+
 # Debian 12's mingw-w64 10 has incomplete UI Automation headers, which Qt's
 # windows plugin uses for accessibility; the suite's are complete. Only
 # headers: Qt loads the Uia* functions at run time.
@@ -143,8 +183,8 @@ for header in "${uia_headers[@]}"; do
     cp "$work/headers-deb/usr/share/mingw-w64/include/$header" "$work/uia-include/"
 done
 
-# Both builds see their files under fixed names, whichever folder the cache
-# is in, and carry the source's own date: the same bytes from every cache.
+# The build sees its files under fixed names, whichever folder the cache is
+# in, and carries the source's own date: the same bytes from every cache.
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Timestamp)
 path_maps="-ffile-prefix-map=$source_dir=/usr/src/qt6-base -ffile-prefix-map=$work=/build/qt"
@@ -154,8 +194,8 @@ memory_kb=$(sed -n 's/^MemAvailable: *\([0-9]*\) kB/\1/p' /proc/meminfo)
 jobs=$(nproc)
 (( memory_kb / 1000000 < jobs )) && jobs=$(( memory_kb / 1000000 > 1 ? memory_kb / 1000000 : 1 ))
 
-# Configures, builds and installs one qtbase; the install prefix is fixed
-# (the files go to $prefix/<name> through DESTDIR), since Qt records it.
+# Configures, builds and installs qtbase; the install prefix is fixed (the
+# files go to $prefix/<name> through DESTDIR), since Qt records it.
 build_qt() {
     local name=$1; shift
     local started=$SECONDS
@@ -173,11 +213,9 @@ build_qt() {
     log "$name: built in $(( SECONDS - started )) s"
 }
 
-build_qt host "${host_options[@]}" \
-    -DCMAKE_C_FLAGS="$path_maps" -DCMAKE_CXX_FLAGS="$path_maps"
 build_qt windows "${options[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_HOST_PATH="$prefix/host" \
+    -DQT_HOST_PATH="$host/usr" -DQT_HOST_PATH_CMAKE_DIR="$host/usr/lib/x86_64-linux-gnu/cmake" \
     -DCMAKE_C_FLAGS="$path_maps -isystem $work/uia-include" \
     -DCMAKE_CXX_FLAGS="$path_maps -isystem $work/uia-include"
 
@@ -202,6 +240,10 @@ That source can be had from Debian:
   https://snapshot.debian.org/package/qt6-base/$source_version/
 The options it was configured with are in Morvane's source, in
 $recipe.
+
+The Linux tools of that build (moc, rcc, uic and the others) were Debian's
+own build of the same source, from its binary packages
+$(printf '%s ' "${host_packages[@]}")(version $source_version).
 
 To build them, the UI Automation headers $(printf '%s ' "${uia_headers[@]}")
 were taken from Debian's mingw-w64-common, version $headers_version

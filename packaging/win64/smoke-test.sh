@@ -292,7 +292,7 @@ for entry in "${kinds[@]}"; do
             { cat "$scratch/record.log"; fail "the version record of $record"; }
         check_signature "$installed/$record"
     done
-    run_program "$kind, through the Start-menu shortcut" "$wine" start /wait /unix "$shortcut"
+    launcher=1 run_program "$kind, through the Start-menu shortcut" "$wine" start /wait /unix "$shortcut"
 
     # The other kind is refused while this one is installed: one Apps entry.
     setup_exits "$kind: the other kind over it" 3 /S "$other"
