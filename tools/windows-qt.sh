@@ -25,32 +25,11 @@ suite=trixie
 # files name) and their CMake files (qt6-base-dev, alone); with the
 # libraries they run on, from the same suite.
 host_packages=(qt6-base-dev-tools qmake6 qmake6-bin qt6-base-dev)
+
+# The Qt for Windows.
 options=(
     -DCMAKE_BUILD_TYPE=Release
-    # Qt's sources compiled 32 to a unit: a third of the time on 2 cores.
-    -DQT_UNITY_BUILD=ON
-    -DQT_BUILD_EXAMPLES=OFF
-    -DQT_BUILD_TESTS=OFF
-    -DQT_BUILD_BENCHMARKS=OFF
-    -DFEATURE_gui=OFF
-    -DFEATURE_widgets=OFF
-    -DFEATURE_network=OFF
-    -DFEATURE_sql=OFF
-    -DFEATURE_dbus=OFF
-    -DFEATURE_testlib=OFF
-    -DFEATURE_xml=OFF
-    -DFEATURE_concurrent=OFF
-    -DFEATURE_printsupport=OFF
-    -DFEATURE_opengl=OFF
-    -DFEATURE_glib=OFF
-    -DFEATURE_icu=OFF
-    -DFEATURE_system_zlib=OFF
-    -DFEATURE_system_pcre2=OFF
-    -DFEATURE_system_doubleconversion=OFF
-)
-options=(
-    -DCMAKE_BUILD_TYPE=Release
-    # Qt's sources compiled 32 to a unit: a third of the time on 2 cores.
+    # Qt's sources compiled 32 to a unit: about half the time on 2 cores.
     -DQT_UNITY_BUILD=ON
     -DBUILD_SHARED_LIBS=ON
     -DQT_BUILD_EXAMPLES=OFF
