@@ -235,7 +235,7 @@ readme_commands() {
     tools/install-deps.sh test debian
     cmake --preset release >/dev/null
     stage "the README's commands in clean chroots, as a user with sudo"
-    tools/readme-commands.sh build/release-facts.sh
+    tests/window/on_x_display.sh tools/readme-commands.sh build/release-facts.sh
 }
 
 case "${1:-}" in

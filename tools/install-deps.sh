@@ -67,20 +67,10 @@ else
     exit 1
 fi
 
-# A line for each step; apt's own output in a log, shown where a step fails.
-log=$(mktemp "${TMPDIR:-/tmp}/install-deps.XXXXXX.log")
-step() {
-    echo "install-deps: $1"
-    shift
-    "$@" >>"$log" 2>&1 || {
-        local status=$?
-        cat "$log" >&2
-        echo "install-deps: failed ($status): $*" >&2
-        exit "$status"
-    }
-}
+# A line for each step; apt's own output shown only where a step fails.
 # Through sudo too, which keeps no variable of the caller's.
 apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
-step "updating the package lists" "${apt[@]}" update
-step "installing ${missing[*]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
-rm -f "$log"
+echo "install-deps: updating the package lists"
+quietly "${apt[@]}" update
+echo "install-deps: installing ${missing[*]}"
+quietly "${apt[@]}" install -y --no-install-recommends "${missing[@]}"

@@ -4,8 +4,9 @@
 # user with sudo rights gets a clone of this checkout's last commit and runs
 # `./build.sh run` (on an X display of the host's, where the window must
 # show, convert by keyboard and end on Exit), then `./build.sh test`. Each
-# command's time is printed.
-#   tools/readme-commands.sh <release-facts.sh>
+# command's time is printed. Needs an X display that a chroot reaches: one
+# with no authorisation, as tests/window/on_x_display.sh starts it.
+#   tests/window/on_x_display.sh tools/readme-commands.sh <release-facts.sh>
 set -euo pipefail
 . "$(realpath "$1")"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,21 +15,13 @@ top=$(cd "$here/.." && pwd)
 . "$top/packaging/debian/releases.sh"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
 scratch=$(mktemp -d)
-xvfb=
-trap '[[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap 'rm -rf "$scratch"' EXIT
 
 log() { printf 'readme: %s\n' "$*"; }
 fail() { printf 'readme: FAILED: %s\n' "$*" >&2; exit 1; }
 . "$top/packaging/window-by-keyboard.sh"
 
-# A display for the window: the host's Xvfb, reached from the chroot through
-# its abstract socket.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb=$!
-for (( tries = 0; tries < 100; tries++ )); do [[ -s $scratch/display ]] && break; sleep 0.1; done
-[[ -s $scratch/display ]] || { cat "$scratch/xvfb.log"; fail "Xvfb did not start"; }
-DISPLAY=":$(cat "$scratch/display")"
-export DISPLAY
+[[ -n ${DISPLAY:-} ]] || fail "no X display"
 
 user=contributor
 in_chroot() {

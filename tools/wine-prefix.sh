@@ -13,17 +13,7 @@ if [[ $(locale charmap 2>/dev/null) != UTF-8 ]]; then
     export LC_ALL=C.UTF-8
 fi
 
-# Runs a command with its output kept, and shown only where it fails.
-quietly() {
-    local log status=0
-    log=$(mktemp)
-    "$@" >"$log" 2>&1 || status=$?
-    [[ $status -eq 0 ]] || cat "$log" >&2
-    rm -f "$log"
-    return "$status"
-}
-
-# Sets up the prefix WINEPREFIX names.
+# Sets up the prefix WINEPREFIX names (quietly: tools/failure-report.sh).
 prepare_wine_prefix() {
     quietly "$wine" wineboot --init
     "$wineserver" -w

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs a command with an X display of its own, for a part of a desktop that
-# opens one by itself whatever Qt's platform is: GTK, under Qt's gtk3
-# platform theme.
+# Runs a command with an X display of its own, one with no authorisation, so
+# that a chroot reaches it too (through its abstract socket): for a part of a
+# desktop that opens one by itself whatever Qt's platform is (GTK, under
+# Qt's gtk3 platform theme), and for the README's commands in chroots.
 #   on_x_display.sh <command> [<argument>...]
 set -eu
 scratch=$(mktemp -d)
