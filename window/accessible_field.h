@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QValidator>
 
 class QLineEdit;
 
-// What a screen reader is told of a field: as Qt tells it, but with its text
-// as one run of attributes from the first character to the last. Qt reports
-// an empty run at each character instead, and a screen reader that builds
-// the text from the runs reads it a character short.
+// What a screen reader is told of a field, and what it may do to it: as Qt
+// has it, but with the text as one run of attributes from the first
+// character to the last (Qt reports an empty run at each character, and a
+// screen reader that builds the text from the runs reads it a character
+// short), words and sentences found without Qt 6.4's endless loop, a hidden
+// text hidden from every question, and edits that the field's validator allows.
 class AccessibleField : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
@@ -47,5 +50,9 @@ public:
 
 private:
     QLineEdit* field() const;
-    bool hidesText(int* start, int* end) const;
+    // Whether the field hides its text (password mode).
+    bool hidesText() const;
+    QString toldText() const;
+    void setTextIf(const QString& text, QValidator::State least);
+    int offsetFrom(int offset) const;
 };

@@ -8,18 +8,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QWindow>
 
 #include <cmath>
 #include <optional>
 
 #include "conversion/fraction_search.h"
 #include "conversion/number_text.h"
-#include "accessible_field.h"
 #include "command_button.h"
 #include "contrast.h"
 #include "diagonal_line.h"
 #include "fitting_font.h"
+#include "one_size_policy.h"
 #include "result_field.h"
 
 namespace {
@@ -40,11 +39,6 @@ QPointF PointFromTwips(int x, int y) { return QPointF(x / kTwipsPerPixel, y / kT
 
 // The window's client area, 6024 by 1704 twips.
 QSize WindowSize() { return QSize(PixelsFromTwips(6024), PixelsFromTwips(1704)); }
-
-// The states that give a window another size than its own.
-constexpr Qt::WindowStates kLargerStates = Qt::WindowMaximized | Qt::WindowFullScreen;
-
-bool OnWayland() { return QGuiApplication::platformName().startsWith("wayland"); }
 
 // The layout's captions and results: 12 pt, measured as the boxes are, in
 // twips (240 of them, 16 pixels), so that they grow with their boxes and
@@ -100,9 +94,6 @@ QPushButton* MakeButton(const QString& name, const QString& caption, const QRect
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
-    // Screen readers read the fields through interfaces of the program's own.
-    static const bool accessible_fields = (QAccessible::installFactory(&AccessibleField::create), true);
-    Q_UNUSED(accessible_fields);
     setObjectName("Form1");
     setWindowTitle(MORVANE_WINDOW_TITLE);
     QIcon icon;
@@ -110,7 +101,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         icon.addFile(QString(":/icons/morvane-%1.png").arg(size), QSize(size, size));
     }
     setWindowIcon(icon);
-    setFixedSize(WindowSize());
+    new OneSizePolicy(this, WindowSize());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -167,42 +158,6 @@ void Form1::changeEvent(QEvent* event) {
         fitDesktopFonts();
     }
     QWidget::changeEvent(event);
-}
-
-void Form1::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::takeBackLargerStates, Qt::UniqueConnection);
-    windowHandle()->installEventFilter(this);  // once: Qt drops an earlier install
-}
-
-// The window has one size. A request to maximise it or show it full screen,
-// from its title bar, the desktop's shortcuts or its window menu, is taken
-// back once it has gone out. On Wayland the window must take the size that
-// goes with a state the compositor grants, for as long as it lasts, so there
-// it is let grow until the compositor has it in the normal state again.
-void Form1::takeBackLargerStates() {
-    if (!(windowHandle()->windowStates() & kLargerStates)) return;
-    if (OnWayland()) setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    QMetaObject::invokeMethod(
-        this, [this] { windowHandle()->setWindowStates(windowHandle()->windowStates() & ~kLargerStates); },
-        Qt::QueuedConnection);
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    // Back in the normal state, the window takes its own size again and is
-    // fixed there: on Wayland after it was let grow, and where the window
-    // system restores it to another size (Qt on Windows, back from full
-    // screen, to its size less its frame). The state the program asks for
-    // itself holds at once, before the compositor has answered the requests
-    // still on their way; only the window system's own word counts, a
-    // spontaneous event.
-    if (watched == windowHandle() && event->type() == QEvent::WindowStateChange && event->spontaneous() &&
-        !(windowHandle()->windowStates() & kLargerStates) &&
-        (size() != WindowSize() || maximumSize() != WindowSize())) {
-        setFixedSize(WindowSize());
-        resize(WindowSize());  // setFixedSize() leaves the size alone where the limits stay
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::cmdConvert_Click() {

@@ -9,7 +9,9 @@ class DiagonalLine;
 class ResultField;
 
 // The converter window: a decimal value and an accuracy in, a numerator and
-// a denominator out, set apart by a slash.
+// a denominator out, set apart by a slash. Its widgets keep the names, and
+// its layout the twips, the form was designed with; the tests find the
+// widgets by those names.
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -18,15 +20,12 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cmdConvert_Click();
     void cmdExit_Click();
     void followTheme();
     void fitDesktopFonts();
-    void takeBackLargerStates();
 
     QLabel* Label1;
     QLineEdit* txtDecimal;

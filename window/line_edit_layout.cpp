@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTextOption>
 
-LineEditLayout::LineEditLayout(const QLineEdit* field) : layout_(field->text(), field->font(), field) {
+LineEditLayout::LineEditLayout(const QLineEdit* field) : layout_(field->displayText(), field->font(), field) {
     QTextOption option = layout_.textOption();
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout_.setTextOption(option);

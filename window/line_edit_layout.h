@@ -4,8 +4,9 @@
 
 class QLineEdit;
 
-// The line of a field's text as the field lays it out and has scrolled it:
-// where each position of the text lies, in the field's own coordinates.
+// The line of a field's text as the field shows it (its stars, in password
+// mode), lays it out and has scrolled it: where each position of the text
+// lies, in the field's own coordinates.
 class LineEditLayout {
 public:
     explicit LineEditLayout(const QLineEdit* field);

@@ -29,6 +29,7 @@
 #include <windows.h>
 #endif
 
+#include "accessible_field.h"
 #include "contrast.h"
 #include "fitting_font.h"
 #include "form1.h"
@@ -263,6 +264,8 @@ private:
 };
 
 void Form1Test::initTestCase() {
+    // As the program does where it starts.
+    QAccessible::installFactory(&AccessibleField::create);
     // A run meant for a desktop: no pass on another.
     if (qEnvironmentVariableIsSet("MORVANE_TEST_DESKTOP_FONT")) {
         const QFontInfo desktop(QApplication::font());
