@@ -5,8 +5,8 @@
 # `./build.sh run` (on an X display of the host's, where the window must
 # show, convert by keyboard and end on Exit), then `./build.sh test`. Each
 # command's time is printed. Needs an X display that a chroot reaches: one
-# with no authorisation, as tests/window/on_x_display.sh starts it.
-#   tests/window/on_x_display.sh tools/readme-commands.sh <release-facts.sh>
+# with no authorisation, as tests/drive/on_x_display.sh starts it.
+#   tests/drive/on_x_display.sh tools/readme-commands.sh <release-facts.sh>
 set -euo pipefail
 . "$(realpath "$1")"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,7 +19,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 log() { printf 'readme: %s\n' "$*"; }
 fail() { printf 'readme: FAILED: %s\n' "$*" >&2; exit 1; }
-. "$top/packaging/window-by-keyboard.sh"
+. "$top/tests/drive/window-by-keyboard.sh"
 
 [[ -n ${DISPLAY:-} ]] || fail "no X display"
 

@@ -12,6 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 log() { printf 'orca: %s\n' "$*"; }
 fail() { printf 'orca: FAILED: %s\n' "$*" >&2; exit 1; }
 . "$here/window-by-keyboard.sh"
+. "$here/installed-qt.sh"
 
 if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
     # A desktop session's own: a runtime folder, a home and a session bus.
@@ -55,7 +56,7 @@ keys() { xdotool key --delay 100 "$@"; }
 typed() { xdotool type --delay 100 "$1"; }
 
 # Qt tells screen readers of an announcement from 6.8 on.
-qt_version=$(dpkg-query -W -f '${Version}' 'libqt6core6*' | head -c 5)
+qt_version=$(installed_qt_version)
 announces=no
 dpkg --compare-versions "$qt_version" ge 6.8 && announces=yes
 

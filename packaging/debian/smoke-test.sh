@@ -8,7 +8,7 @@
 # listens to a keyboard session with the window, and what it says is checked
 # (hear-installed-morvane.sh), and weston maximises it and shows it full
 # screen by its own shortcuts, which it must take back
-# (tests/window/larger_states_on_weston.sh). Then the oldest release's package is
+# (tests/drive/larger_states_on_weston.sh). Then the oldest release's package is
 # installed and tried in a clean chroot of the newest release, and upgraded
 # to the newest's there, as on a machine moved from one release to the
 # next, and tried again.
@@ -48,10 +48,9 @@ fresh_chroot() {
     mkdir "$scratch/root"
     tar -C "$scratch/root" -xf "$image"
     mkdir -p "$scratch/root/tmp/smoke" "$cache/apt-archives-$suite"
-    cp "$facts" "$here/../window-by-keyboard.sh" "$here/try-installed-morvane.sh" "$here/hear-installed-morvane.sh" \
+    cp "$facts" "$here/try-installed-morvane.sh" "$here/hear-installed-morvane.sh" "$here/installed-qt.sh" \
         "$here/../../tools/failure-report.sh" \
-        "$here/../../tests/window/larger_states_on_weston.sh" "$here/../../tests/window/headless_weston.sh" \
-        "$scratch/root/tmp/smoke/"
+        "$here"/../../tests/drive/*.sh "$scratch/root/tmp/smoke/"
     in_chroot apt-get update -qq
 }
 in_chroot() {
@@ -93,7 +92,8 @@ on_weston() {
     in_chroot apt-get install -y --no-install-recommends weston qt6-wayland >"$scratch/apt.log" 2>&1 ||
         { tail -n 40 "$scratch/apt.log"; fail "no weston on $suite"; }
     in_chroot sh /tmp/smoke/larger_states_on_weston.sh "$(in_chroot sed -n 's/^Exec=//p' \
-        /usr/share/applications/org.morvane.Morvane.desktop)" "$(in_chroot dpkg-query -W -f '${Version}' 'libqt6core6*' | head -c 5)"
+        /usr/share/applications/org.morvane.Morvane.desktop)" \
+        "$(in_chroot sh -c '. /tmp/smoke/installed-qt.sh && installed_qt_version')"
 }
 
 for package in "$@"; do

@@ -10,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 log() { printf 'smoke: %s\n' "$*"; }
 fail() { printf 'smoke: FAILED: %s\n' "$*" >&2; exit 1; }
 . "$here/window-by-keyboard.sh"
+. "$here/installed-qt.sh"
 # A desktop session's own runtime folder.
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
@@ -20,4 +21,4 @@ command=$(sed -n 's/^Exec=//p' "$entry")
 # The entry's command is one word; an unquoted one is split as a launcher
 # would split it.
 # shellcheck disable=SC2086
-run_program "$(dpkg-query -W -f '${Package} ${Version}' morvane) on Qt $(dpkg-query -W -f '${Version}' 'libqt6core6*' | head -c 5), started by its desktop entry" $command
+run_program "$(dpkg-query -W -f '${Package} ${Version}' morvane) on Qt $(installed_qt_version), started by its desktop entry" $command

@@ -4,7 +4,8 @@ record, icons and application manifest, against the release's facts that
 the build gives.
 
     check_version_record.py program|installer|uninstaller <file.exe>
-        <version> <version text> <publisher> <copyright> [<icon sizes, comma-separated>]
+        <version> <version text> <publisher> <copyright>
+        [<summary> <icon sizes, comma-separated>]   (the program's alone)
 """
 import struct
 import sys
@@ -15,7 +16,7 @@ import pefile
 WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
-def expected_facts(kind, version, version_text, publisher, copyright_text, icon_sizes):
+def expected_facts(kind, version, version_text, publisher, copyright_text, summary, icon_sizes):
     """What each kind of file states: Morvane.exe keeps its record's texts,
     the installer and its uninstaller say what they are."""
     major, minor, patch = (int(part) for part in version.split("."))
@@ -28,14 +29,14 @@ def expected_facts(kind, version, version_text, publisher, copyright_text, icon_
                 "ProductVersion": version_text,
                 "ProductName": "Morvane",
                 "InternalName": "Morvane",
-                "Comments": "Converts decimal values to integer fractions.",
+                "Comments": summary,
                 "FileDescription": "Morvane",
                 "OriginalFilename": "Morvane.exe",
                 "CompanyName": publisher,
                 "LegalCopyright": copyright_text,
             },
             "icon sizes": icon_sizes,
-            "manifest": {"levels": ["asInvoker"], "systems": [WINDOWS_10_AND_11]},
+            "manifest": {"levels": ["asInvoker"], "systems": [WINDOWS_10_AND_11], "description": summary},
         }
     return {
         "version": numbers,
@@ -95,16 +96,17 @@ def manifest_facts(pe):
     """The execution level and supported systems the manifest declares."""
     manifests = resources(pe, pefile.RESOURCE_TYPE["RT_MANIFEST"])
     if len(manifests) != 1:
-        return None, None, len(manifests)
+        return None, None, None, len(manifests)
     root = ElementTree.fromstring(manifests[0])
     levels = [e.get("level") for e in root.iter() if e.tag.endswith("}requestedExecutionLevel")]
     systems = sorted(e.get("Id") for e in root.iter() if e.tag.endswith("}supportedOS"))
-    return levels, systems, 1
+    descriptions = [e.text for e in root if e.tag.endswith("}description")]
+    return levels, systems, descriptions, 1
 
 
-def main(kind, path, version, version_text, publisher, copyright_text, icon_sizes=""):
+def main(kind, path, version, version_text, publisher, copyright_text, summary="", icon_sizes=""):
     pe = pefile.PE(path)
-    expected = expected_facts(kind, version, version_text, publisher, copyright_text,
+    expected = expected_facts(kind, version, version_text, publisher, copyright_text, summary,
                               {int(size) for size in icon_sizes.split(",") if size})
     failures = []
 
@@ -133,11 +135,13 @@ def main(kind, path, version, version_text, publisher, copyright_text, icon_size
         expect("icon groups", len(groups), 1)
         expect("icon sizes", sorted(groups[0]) if groups else [], sorted(expected["icon sizes"]))
 
-    levels, systems, count = manifest_facts(pe)
+    levels, systems, descriptions, count = manifest_facts(pe)
     expect("manifests", count, 1)
     expect("requested execution level", levels, expected["manifest"]["levels"])
     if "systems" in expected["manifest"]:
         expect("supported systems", systems, expected["manifest"]["systems"])
+    if "description" in expected["manifest"]:
+        expect("manifest description", descriptions, [expected["manifest"]["description"]])
 
     return 1 if failures else 0
 

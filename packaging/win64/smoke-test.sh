@@ -54,7 +54,7 @@ cd "$drive_c"  # a working folder that Windows programs can see
 host_path() { local path=${1#C:\\}; printf '%s/%s' "$drive_c" "${path//\\//}"; }
 windows_env() { "$wine" cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
 
-. "$here/../window-by-keyboard.sh"
+. "$here/../../tests/drive/window-by-keyboard.sh"
 
 # The certificate the downloads were signed with, if any: the one given, or
 # the one inside the given PKCS#12 file.

@@ -84,12 +84,13 @@ endfunction()
 function(morvane_desktop_variants tests)
     set(program $<TARGET_FILE:${tests}>)
     set(sources ${CMAKE_CURRENT_SOURCE_DIR}/window)
+    set(drive ${CMAKE_CURRENT_SOURCE_DIR}/drive)
     # A desktop that brought the Noto fonts, as GNOME's and KDE's do.
     morvane_window_test(window.Form1.noto COMMAND ${program} FONTS noto
         ENVIRONMENT QT_QPA_PLATFORM=offscreen "MORVANE_TEST_DESKTOP_FONT=Noto Sans 9")
     # GNOME: Qt's gtk3 platform theme, Cantarell 11 from GTK's settings. GTK
     # opens an X display whatever Qt's platform is.
-    morvane_window_test(window.Form1.gnome COMMAND ${sources}/on_x_display.sh ${program} FONTS gnome
+    morvane_window_test(window.Form1.gnome COMMAND ${drive}/on_x_display.sh ${program} FONTS gnome
         CONFIG ${sources}/desktops/gnome
         ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=gtk3 XDG_CURRENT_DESKTOP=GNOME
                     XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome XDG_SESSION_TYPE=wayland

@@ -1,5 +1,9 @@
 ; The Apps entry (Settings > Apps, Programs and Features), in the registry
 ; of the kind (SHCTX): what it shows, how it uninstalls, where the install is.
+;
+; Takes from the installer's script: PRODUCT, VERSION, PROGRAM, PUBLISHER,
+; SHORTCUT, UNINSTALLER, UNINSTALL_KEY, its variable $Kind, and OwnSize from
+; own-files.nsh.
 
 ; The folder of an install of the given kind, "" when there is none, or
 ; when its folder is gone (the entry is then stale, and written over).

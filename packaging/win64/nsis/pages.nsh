@@ -2,6 +2,11 @@
 ; finish, the last offering to start Morvane; the uninstaller's confirmation.
 ; The copy started with an administrator's rights shows only what follows
 ; the choice of whom.
+;
+; Takes from the installer's script: PRODUCT, VERSION, PROGRAM, ICON,
+; LICENSE_FILE, UNINSTALL_KEY, its variables $Elevated, $Kind,
+; $KindAllUsers, $KindCurrentUser and $Welcome, its functions CheckFolder
+; and SettleKind, and IsAdmin from rights.nsh.
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"

@@ -1,5 +1,8 @@
 ; Administrator's rights: asked for only when installing or removing for
 ; everyone, by running this program again with them.
+;
+; Takes from the installer's script: its variables $Elevated and $Kind, and
+; from switches.nsh FAIL and the exit codes.
 
 !macro RIGHTS_FUNCTIONS UN
 ; The rights this process has: Admin only when it can write for everyone.

@@ -1,13 +1,11 @@
-; The installer's switches and exit codes: what it ends with, how it reads
-; its command line, and what /? shows of both (docs/windows.md has the same).
+; The installer's switches: how it reads its command line, how it ends with
+; an exit code (exit-codes.nsh), and what /? shows of both, as
+; docs/windows-install.md tells them (check-exit-codes.sh compares the two).
+;
+; Takes from the installer's script: PRODUCT, VERSION, and its variables
+; $Parameters and $GivenFolder.
 
-; Exit codes, beside NSIS's own 1 (cancelled by the user).
-!define EXIT_FAILED 2           ; not written or removed; the machine is as it was
-!define EXIT_OTHER_KIND 3       ; installed for the other kind of user already
-!define EXIT_NOT_ELEVATED 4     ; administrator rights refused or not to be had
-!define EXIT_BAD_SWITCH 5       ; a switch or folder that cannot be used
-!define EXIT_FOLDER_NOT_EMPTY 6 ; the folder holds other files already
-!define EXIT_NEWER_INSTALLED 7  ; a newer version is installed
+!include "${__FILEDIR__}\exit-codes.nsh"
 
 ; Ends the program with an exit code, saying why first unless silent.
 !macro FAIL CODE MESSAGE

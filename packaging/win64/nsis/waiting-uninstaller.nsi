@@ -19,22 +19,15 @@
   Icon "${ICON}"
   OutFile "${OUT}"
 
-  VIProductVersion "${VERSION_QUAD}"
-  VIFileVersion "${VERSION_QUAD}"
-  VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
-  VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
-  VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
-  VIAddVersionKey /LANG=1033 "FileDescription" "${DESCRIPTION}"
-  VIAddVersionKey /LANG=1033 "OriginalFilename" "${UNINSTALLER}"
-  VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
-  VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
+  !include "${__FILEDIR__}\version-record.nsh"
+  !insertmacro VERSION_RECORD "${DESCRIPTION}" "${UNINSTALLER}"
   !finalize '"${SIGN_SCRIPT}" "%1"'
 
   !include FileFunc.nsh
   !include LogicLib.nsh
 
-; What the uninstaller ends with when it cannot be started at all.
-!define EXIT_FAILED 2
+; EXIT_FAILED when the uninstaller cannot be started at all.
+!include "${__FILEDIR__}\exit-codes.nsh"
 
 Section
   ${GetParameters} $R0
