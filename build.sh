@@ -41,17 +41,27 @@ fi
 # Marks each stage with its start: the clock, and the seconds since the start.
 stage() { printf '\n=== %s (%s, at %d s)\n' "$1" "$(date +%T)" "$SECONDS"; }
 
+# Configures a preset, showing CMake's warnings but not its progress.
+configure() {
+    local log status=0
+    log=$(mktemp)
+    cmake --preset "$@" >"$log" 2>&1 || status=$?
+    grep -v -E '^-- |^$|^Preset (CMake|environment) variables:|^  [A-Za-z_]+[:=]' "$log" || true
+    rm -f "$log"
+    return "$status"
+}
+
 # The Release build in build/; the arguments name more packages to install.
 ordinary_build() {
     tools/install-deps.sh "$@"
-    cmake --preset release >/dev/null
+    configure release
     cmake --build --preset release
 }
 
 sanitize() {
     tools/install-deps.sh test
     stage "sanitizer build (ASan + UBSan)"
-    cmake --preset sanitize >/dev/null
+    configure sanitize
     cmake --build --preset sanitize
     ctest --preset sanitize -j "$jobs"
 }
@@ -61,7 +71,7 @@ fuzz() {
     local seconds=${1:-10}
     tools/install-deps.sh fuzz
     stage "fuzzers, $seconds s each"
-    cmake --preset fuzz -DMORVANE_FUZZ_SECONDS="$seconds" >/dev/null
+    configure fuzz -DMORVANE_FUZZ_SECONDS="$seconds"
     cmake --build --preset fuzz
     # One core each, side by side.
     ctest --preset fuzz -j "$jobs"
@@ -69,9 +79,6 @@ fuzz() {
          /^stat::(number_of_executed_units|average_exec_per_sec|slowest_unit_time_sec|peak_rss_mb)/' \
         build-fuzz/Testing/Temporary/LastTest.log
 }
-
-# Windows paths of host folders, as Wine's Z: drive shows them.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # The whole project cross-compiled with MinGW-w64 against a Qt for Windows
 # built from Debian's source (cached outside the checkout), in
@@ -84,30 +91,15 @@ windows_build() {
     echo "$MORVANE_QT_PREFIX"
 
     stage "Windows build (MinGW-w64)"
-    # Boost is header-only: give the cross compiler Debian's headers alone.
-    mkdir -p build-windows/host-boost
-    ln -sfn /usr/include/boost build-windows/host-boost/boost
-    cmake --preset windows >/dev/null
+    configure windows
     cmake --build --preset windows
 }
 
-# Every test run under Wine, the window's on the offscreen and on the real
-# windows platform.
+# Every test run under Wine (in build-windows/wine), the window's on the
+# offscreen and on the real windows platform.
 windows_tests() {
     stage "Windows tests under Wine"
-    local runtime
-    runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-    (
-        . tools/wine-prefix.sh
-        export WINEPREFIX="$PWD/build-windows/wine"
-        export WINEPATH="$(windows_path "$MORVANE_QT_PREFIX/windows/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
-        prepare_wine_prefix
-        # Wine's own desktop: its windows activate, and close at once, with no
-        # window manager on the virtual display.
-        "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-        "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-        xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset windows
-    )
+    xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset windows
     # What each program ran: a pass under Wine must not be an empty run.
     awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
          /^Totals: |^\[  PASSED  \]| inputs replayed$/ { print "  " name ": " $0 }' \
@@ -226,16 +218,16 @@ reproducible() {
 # The release's facts come from configuring the ordinary build.
 debian_smoke() {
     tools/install-deps.sh debian
-    cmake --preset release >/dev/null
+    configure release
     stage "Debian packages: installed and tried in clean chroots of their releases"
     packaging/debian/smoke-test.sh build/release-facts.sh release/morvane_*.deb
 }
 
 readme_commands() {
     tools/install-deps.sh test debian
-    cmake --preset release >/dev/null
+    configure release
     stage "the README's commands in clean chroots, as a user with sudo"
-    tests/window/on_x_display.sh tools/readme-commands.sh build/release-facts.sh
+    tests/drive/on_x_display.sh tools/readme-commands.sh build/release-facts.sh
 }
 
 case "${1:-}" in

@@ -29,3 +29,28 @@ prepare_wine_prefix() {
     quietly "$wine" reg add "$fonts" /v 'Tahoma Bold (TrueType)' /d tahomabd.ttf /f
     "$wineserver" -w
 }
+
+# Run as a program, it runs a Windows program under Wine in WINEPREFIX,
+# setting the prefix up first where it is new: how the Windows build's
+# tests start their programs (cmake/mingw-w64-x86_64.cmake).
+#   wine-prefix.sh run <program> [<argument>...]
+if [[ ${BASH_SOURCE[0]} == "$0" && ${1:-} == run ]]; then
+    shift
+    set -euo pipefail
+    . "$(dirname "$0")/failure-report.sh"
+    : "${WINEPREFIX:?the prefix to run in}"
+    # Tests run side by side: the first sets the prefix up, the others wait.
+    exec 9>"$WINEPREFIX.lock"
+    flock 9
+    if [[ ! -e $WINEPREFIX/.prepared ]]; then
+        prepare_wine_prefix
+        # Wine's own desktop: its windows activate, and close at once, with
+        # no window manager on the display.
+        quietly "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+        quietly "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
+        "$wineserver" -w
+        touch "$WINEPREFIX/.prepared"
+    fi
+    exec 9>&-
+    exec "$wine" "$@"
+fi
