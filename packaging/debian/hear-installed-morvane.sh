@@ -148,7 +148,7 @@ heard "back to the long denominator" " 25510582 selected."
 heard "back to the long numerator" "Numerator text."
 heard "back to the long numerator" " 80143857 selected."
 # Each number once as its field is presented, from the field's name on:
-# the description no longer repeats it. (Orca 43 says a field's selection
+# no description says it again. (Orca 43 says a field's selection
 # before that too: Qt tells of the text Tab selects before it tells of the
 # focus.)
 said_once() {

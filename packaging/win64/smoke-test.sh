@@ -33,7 +33,7 @@ installer=$(realpath "$3")
 cpack_config=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/failure-report.sh"
-record_check="$here/check_version_record.py"
+record_check="$here/check_windows_program.py"
 release_facts=("$release_version" "$release_version_text" "$release_publisher" "$release_copyright")
 
 . "$here/../../tools/wine-prefix.sh"

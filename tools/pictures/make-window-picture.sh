@@ -5,4 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/failure-report.sh
 cmake --build build --target window_picture
-QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 build/tools/window-picture/window_picture docs/window.png
+QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 build/tools/pictures/window_picture docs/window.png
