@@ -261,6 +261,7 @@ private:
     int loopEndAfter(const std::function<void()>& action);
     void answerNextMessageBox(QString* title, QString* message);
     void checkMarks(QLineEdit* field, const QString& step);
+    QScopeGuard<std::function<void()>> inDarkTheme();
 
     std::unique_ptr<Form1> form_;
     QTimer message_box_watch_;
@@ -292,6 +293,15 @@ void Form1Test::cleanup() {
     message_box_watch_.stop();
     QToolTip::hideText();
     form_.reset();
+}
+
+// The window again, in a dark theme until the guard ends.
+QScopeGuard<std::function<void()>> Form1Test::inDarkTheme() {
+    const QPalette original = QApplication::palette();
+    form_.reset();
+    QApplication::setPalette(DarkPalette());
+    init();
+    return qScopeGuard(std::function<void()>([original] { QApplication::setPalette(original); }));
 }
 
 // Replaces a field's text as a user would: select all, then type.
@@ -750,13 +760,7 @@ void Form1Test::longResultsAreMarkedWhereDigitsAreHidden() {
     QFETCH(bool, dark);
     QFETCH(QString, decimal);
     QFETCH(QString, accuracy);
-    const QPalette original = QApplication::palette();
-    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
-    if (dark) {
-        form_.reset();
-        QApplication::setPalette(DarkPalette());
-        init();
-    }
+    const auto restore = dark ? inDarkTheme() : qScopeGuard(std::function<void()>([] {}));
     convert(decimal, accuracy);
 
     // Which edge hides digits, if any: the mark there, and whole digits up to it.
@@ -882,13 +886,7 @@ void Form1Test::marksFollowEveryScrollPlace() {
     // Qt's offscreen platform on Windows has no fonts: it draws boxes, whose
     // outlines no dot stands apart from.
     if (QFontDatabase::families().isEmpty()) QSKIP("no fonts on this platform");
-    const QPalette original = QApplication::palette();
-    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
-    if (dark) {
-        form_.reset();
-        QApplication::setPalette(DarkPalette());
-        init();
-    }
+    const auto restore = dark ? inDarkTheme() : qScopeGuard(std::function<void()>([] {}));
     // 80143857/25510582: eight digits in a field with room for five.
     convert("3.14159265358979323846264338327", "1e-15");
     QTest::mouseMove(form_.get(), QPoint(1, 1));  // a hovered field may be drawn lighter
