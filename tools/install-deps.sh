@@ -30,10 +30,12 @@ release_packages=(diffoscope-minimal)
 for group in "$@"; do
     case $group in
         # The package checks; the displays the program is started on
-        # (Wayland, X11); the fonts of GNOME's and KDE's desktops, Qt's gtk3
-        # platform theme and qt6ct, and the C library's locale sources.
+        # (Wayland, X11); the accessibility bus a screen reader asks it on;
+        # the fonts of GNOME's and KDE's desktops, Qt's gtk3 platform theme
+        # and qt6ct, and the C library's locale sources.
         test) packages+=(desktop-file-utils appstream
                          weston qt6-wayland xvfb xauth x11-utils xdotool xclip
+                         at-spi2-core dbus-daemon libglib2.0-bin python3-gi
                          fonts-noto-core fonts-cantarell qt6-gtk-platformtheme qt6ct locales) ;;
         # clang's runtime (the sanitizers, libFuzzer) of the release's clang.
         fuzz) packages+=(clang libclang-rt-dev) ;;
