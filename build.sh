@@ -171,7 +171,14 @@ release() {
     rm -rf release
     mkdir release
     cp build-debian/morvane_*.orig.tar.xz build-debian/morvane_*.dsc build-debian/morvane_*.debian.tar.xz \
-        build-debian/morvane_*_amd64.deb build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe release/
+        build-debian/morvane_*_amd64.deb build-debian/morvane_*_amd64.buildinfo \
+        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe release/
+    # What the Windows downloads were built from, as the .buildinfo files
+    # record the Debian packages'.
+    local zip
+    zip=$(echo release/Morvane-*-win64.zip)
+    packaging/win64/write-buildinfo.sh "$MORVANE_QT_PREFIX" "$zip" release/Morvane-*-win64-setup.exe \
+        >"${zip%.zip}.buildinfo"
     (cd release && sha256sum -- * >SHA256SUMS && cat SHA256SUMS)
 }
 
@@ -203,6 +210,11 @@ reproducible() {
             ours="build-repro/ours-$name" theirs="build-repro/theirs-$name"
             unsigned_copy "$file" "$ours"
             unsigned_copy "$second/$file" "$theirs"
+        elif [[ $name == *.buildinfo || $name == SHA256SUMS ]]; then
+            # The records say when each build ran, and the sums include them.
+            ours="build-repro/ours-$name" theirs="build-repro/theirs-$name"
+            grep -v -E '^Build-Date:|\.buildinfo$' "$file" >"$ours"
+            grep -v -E '^Build-Date:|\.buildinfo$' "$second/$file" >"$theirs"
         fi
         if cmp -s "$ours" "$theirs"; then
             echo "  same: $name"

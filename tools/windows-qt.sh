@@ -16,8 +16,12 @@ set -euo pipefail
 toolchain="$(cd "$(dirname "$0")/.." && pwd)/cmake/mingw-w64-x86_64.cmake"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/qt-windows"
 
-# Qt 6.8 LTS as Debian 13 (trixie) carries it, with its security updates.
-qt_version=6.8.2
+# Qt 6.8 LTS as Debian 13 (trixie) carries it: this upload of its source,
+# with Debian's patches and security fixes, checked by its .dsc's checksum.
+# A newer upload is taken by changing these two lines, which builds Qt anew.
+qt_source_version=6.8.2+dfsg-9+deb13u2
+qt_source_dsc_sha256=fd3d4e1ad5bb96dbdaf212f9edabf4dfc08b4f39b321e9325e9b5ab83826f1f8
+qt_version=${qt_source_version%%+*}
 suite=trixie
 
 # The Linux tools: Debian's binary packages of the same source, for the
@@ -65,7 +69,7 @@ options=(
 uia_headers=(uiautomation.h uiautomationclient.h uiautomationcore.h uiautomationcoreapi.h)
 # Where the shipped note says the options are, in this source.
 recipe=tools/windows-qt.sh
-key="qtbase-$qt_version-mingw-w64-$( { printf '%s\n' "${host_packages[@]}" -- "${options[@]}" -- "${uia_headers[@]}" -- "$recipe"; } | sha1sum | cut -c1-12)"
+key="qtbase-$qt_version-mingw-w64-$( { printf '%s\n' "$qt_source_version" "$qt_source_dsc_sha256" -- "${host_packages[@]}" -- "${options[@]}" -- "${uia_headers[@]}" -- "$recipe"; } | sha1sum | cut -c1-12)"
 prefix="$cache/$key"
 
 if [[ -f $prefix/.complete ]]; then
@@ -109,16 +113,23 @@ apt_options=(
     -o APT::Sandbox::User="$(id -un)"
     -qq
 )
-log "fetching Debian's qt6-base source ($suite) and its MinGW-w64 headers"
+log "fetching Debian's qt6-base source $qt_source_version ($suite) and its MinGW-w64 headers"
 apt-get "${apt_options[@]}" update >&2
-(cd "$work/src" && apt-get "${apt_options[@]}" source --only-source "qt6-base" >&2)
+(cd "$work/src" && apt-get "${apt_options[@]}" source --only-source "qt6-base=$qt_source_version" >&2) || {
+    log "Debian's archive has no qt6-base $qt_source_version any more (snapshot.debian.org keeps it):"
+    log "take the upload it has now: $(apt-cache "${apt_options[@]}" showsrc qt6-base | sed -n 's/^Version: //p' | tr '\n' ' ')"
+    exit 1
+}
+dsc="$work/src/qt6-base_${qt_source_version#*:}.dsc"
+[[ $(sha256sum <"$dsc" | cut -d' ' -f1) == "$qt_source_dsc_sha256" ]] || {
+    log "qt6-base_$qt_source_version.dsc is not the one recorded (SHA-256 $qt_source_dsc_sha256)"; exit 1; }
 (cd "$work" && apt-get "${apt_options[@]}" download mingw-w64-common >&2)
 
 source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 [[ -n $source_dir ]] || { log "no qt6-base source unpacked"; exit 1; }
 source_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
-[[ $source_version == "$qt_version"+* ]] || {
-    log "Debian's source is $source_version, not Qt $qt_version"; exit 1; }
+[[ $source_version == "$qt_source_version" ]] || {
+    log "the source unpacked is $source_version, not $qt_source_version"; exit 1; }
 log "source $source_version, with Debian's patches: $(grep -c '^[^#]' "$source_dir/debian/patches/series" || true)"
 
 # The host tools, of exactly the source's version, with the libraries they
@@ -230,6 +241,8 @@ were taken from Debian's mingw-w64-common, version $headers_version
 are part of the build only; nothing of them is shipped.
 EOF
 
+# The source it was built from, for the downloads' build record.
+printf 'qt_source_version=%s\nqt_source_dsc_sha256=%s\n' "$qt_source_version" "$qt_source_dsc_sha256" >"$prefix/qt-source"
 touch "$prefix/.complete"
 rm -rf "$work"
 log "installed in $prefix"

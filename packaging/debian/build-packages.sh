@@ -2,9 +2,9 @@
 # Morvane's Debian packages, made by Debian's own tools from a source
 # package, each in a clean chroot of its release (tools/debian-chroot.sh).
 #   build-packages.sh <folder>
-# First the upstream tarball of the checkout's files; then for each release
+# First the upstream tarball of the commit's files; then for each release
 # (releases.sh) its source package, whose changelog starts with an entry of
-# that release's own, as Debian's backports name theirs (1.0.0-1~deb12u1),
+# that release's own, in the form of a stable release's updates (1.0.0-1~deb12u1),
 # and the binary package built from that source package alone (dpkg-source
 # -x, then dpkg-buildpackage -b), every test run there; that release's
 # lintian checks both. Everything lands in <folder>, with each build's logs.
@@ -39,16 +39,13 @@ in_chroot() {
     "$chroot_tool" run "$root" LC_ALL=C.UTF-8 "$@"
 }
 
-# The checkout's files as they are (without its builds), as Debian takes in
-# an upstream release: one folder, every date the source's, owners and
-# modes fixed, so that the same files give the same bytes.
+# The commit's files, as Debian takes in an upstream release: git archive of
+# HEAD in one folder, every date the commit's, owners and modes fixed, so
+# that the tarball depends on the commit alone (not on what else lies in
+# the working copy).
 upstream_tarball() {
-    local tarball=$1 date
-    date=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$here/debian/changelog" -S Timestamp)}
-    (cd "$top" && git ls-files -z --cached --others --exclude-standard |
-        tar --null -T - --ignore-failed-read --sort=name --format=gnu --transform "s|^|morvane-$upstream/|" \
-            --mtime="@$date" --owner=0 --group=0 --numeric-owner --mode=u+rwX,go+rX,go-w -cf - 2>/dev/null) |
-        xz -6 -T1 >"$tarball"
+    local tarball=$1
+    git -C "$top" -c tar.umask=022 archive --format=tar --prefix="morvane-$upstream/" HEAD | xz -6 -T1 >"$tarball"
 }
 
 # The release's own changelog entry, above the others and dated at the
@@ -77,6 +74,17 @@ build_release() {
     tar -C "$root/build/source" -xf "$root/build/source/morvane_$upstream.orig.tar.xz"
     cp -r "$here/debian" "$root/build/source/morvane-$upstream/debian"
     release_entry "$number" "$suite" "$root/build/source/morvane-$upstream/debian/changelog"
+    # The policy the release's own lintian knows; its overrides only where
+    # that lintian has the tags they name (an unknown one is an error).
+    sed -i "s/^Standards-Version: .*/Standards-Version: ${debian_standards[$number]}/" \
+        "$root/build/source/morvane-$upstream/debian/control"
+    local tag
+    for tag in $(sed -n 's/^\([a-z0-9-]*\) .*/\1/p' "$here/debian/morvane.lintian-overrides"); do
+        in_chroot "$root" lintian-explain-tags "$tag" >/dev/null 2>&1 ||
+            sed -i "/^$tag /d" "$root/build/source/morvane-$upstream/debian/morvane.lintian-overrides"
+    done
+    grep -q '^[a-z]' "$root/build/source/morvane-$upstream/debian/morvane.lintian-overrides" ||
+        rm "$root/build/source/morvane-$upstream/debian/morvane.lintian-overrides"
 
     log "$suite: the source package morvane_$release_version.dsc, then its binary package from it alone"
     in_chroot "$root" sh -c "cd /build/source/morvane-$upstream && dpkg-buildpackage -S -us -uc &&
@@ -90,7 +98,8 @@ build_release() {
     local qt
     qt=$(in_chroot "$root" dpkg-query -W -f '${Version}' qt6-base-dev)
     if dpkg --compare-versions "$qt" ge 6.8; then
-        in_chroot "$root" env QT_QPA_PLATFORM=offscreen "$source_dir/obj-x86_64-linux-gnu/tests/form1_tests" \
+        in_chroot "$root" env QT_QPA_PLATFORM=offscreen \
+            "$source_dir/obj-$(in_chroot "$root" dpkg-architecture -qDEB_HOST_GNU_TYPE)/tests/form1_tests" \
             resultIsAnnouncedToScreenReaders >"$folder/$suite-announcement.log" 2>&1 || true
         grep -E '^PASS .*resultIsAnnouncedToScreenReaders' "$folder/$suite-announcement.log" | sed "s/^/debian: $suite: /" ||
             { cat "$folder/$suite-announcement.log"; fail "$suite: the announcement test did not pass on Qt $qt"; }
@@ -105,25 +114,23 @@ build_release() {
 }
 
 # lintian of the release on the .changes of the source and of the binary
-# package, failing on any error or warning. Without a homepage, the
-# validator's warning that it is missing is allowed: the package's tree is
-# validated here with that allowed, and lintian's own run of the validator,
-# which reports no more than that it failed, is left out.
+# packages, failing on any error or warning, with nothing suppressed on its
+# command line. Without a homepage, the validator's warning that it is
+# missing is allowed: the package's tree is validated here with that
+# allowed, and debian/morvane.lintian-overrides says why lintian's own run
+# of the validator, which reports no more than that it failed, is overridden.
 check_packages() {
-    local root=$1 folder=$2 suite=$3 source_changes=$4 changes=$5 suppressed=
+    local root=$1 folder=$2 suite=$3 source_changes=$4 changes=$5
     local deb=${changes%.changes}.deb
-    if in_chroot "$root" lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
-        suppressed=appstream-metadata-validation-failed
-    fi
     in_chroot "$root" sh -c "rm -rf /tmp/tree && dpkg-deb -x /build/$deb /tmp/tree &&
         $source_dir/packaging/linux/validate-metainfo.sh appstreamcli /tmp/tree url-homepage-missing" \
         >"$folder/$suite-metainfo.log" 2>&1 || { cat "$folder/$suite-metainfo.log"; fail "$suite: the metainfo does not validate"; }
     log "$suite: appstreamcli validate-tree: $(tail -n 1 "$folder/$suite-metainfo.log")"
     # As a user: lintian warns against running as root.
-    in_chroot "$root" HOME=/tmp runuser -u nobody -- lintian -E --pedantic --fail-on error,warning --tag-display-limit 0 \
-        ${suppressed:+--suppress-tags "$suppressed"} "/build/$source_changes" "/build/$changes" >"$folder/$suite-lintian.log" 2>&1 ||
+    in_chroot "$root" HOME=/tmp runuser -u nobody -- lintian -E -I --pedantic --fail-on error,warning --tag-display-limit 0 \
+        "/build/$source_changes" "/build/$changes" >"$folder/$suite-lintian.log" 2>&1 ||
         { cat "$folder/$suite-lintian.log"; fail "$suite: lintian on $(basename "$source_changes") and $changes"; }
-    log "$suite: lintian -E --pedantic on $(basename "$source_changes") and $changes: no error, no warning"
+    log "$suite: lintian -E -I --pedantic on $(basename "$source_changes") and $changes: no error, no warning"
     sed 's/^/  /' "$folder/$suite-lintian.log"
 }
 
