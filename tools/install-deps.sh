@@ -12,7 +12,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++
     libboost-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev
     qt6-base-dev
     fonts-dejavu-core fonts-liberation2
 )

@@ -8,7 +8,8 @@
 # listens to a keyboard session with the window, and what it says is checked
 # (hear-installed-morvane.sh), and weston maximises it and shows it full
 # screen by its own shortcuts, which it must take back
-# (tests/drive/larger_states_on_weston.sh). Then the oldest release's package is
+# (tests/drive/larger_states_on_weston.sh), and autopkgtest runs the
+# package's own test (debian/tests) on it. Then the oldest release's package is
 # installed and tried in a clean chroot of the newest release, and upgraded
 # to the newest's there, as on a machine moved from one release to the
 # next, and tried again.
@@ -87,6 +88,19 @@ hear_it() {
         /tmp/smoke/hear-installed-morvane.sh /tmp/smoke/release-facts.sh
 }
 
+# The package's own test (debian/tests), as Debian's CI runs it: autopkgtest
+# of the release on the source package beside the .deb, on this chroot.
+autopkgtest_it() {
+    local package=$1 dsc
+    dsc=$(dirname "$package")/$(basename "$package" _amd64.deb).dsc
+    cp "$dsc" "$(dirname "$package")"/morvane_*.orig.tar.xz "${dsc%.dsc}.debian.tar.xz" "$scratch/root/tmp/smoke/"
+    in_chroot apt-get install -y --no-install-recommends autopkgtest dpkg-dev >"$scratch/apt.log" 2>&1 ||
+        { tail -n 40 "$scratch/apt.log"; fail "no autopkgtest on $suite"; }
+    in_chroot autopkgtest "/tmp/smoke/$(basename "$package")" "/tmp/smoke/$(basename "$dsc")" -- null \
+        >"$scratch/autopkgtest.log" 2>&1 || { tail -n 60 "$scratch/autopkgtest.log"; fail "$suite: autopkgtest"; }
+    log "$suite: autopkgtest: $(grep -E '^start-and-convert +(PASS|FAIL|SKIP)' "$scratch/autopkgtest.log")"
+}
+
 # Morvane on Wayland, under the release's weston, with Qt's Wayland plugin.
 on_weston() {
     in_chroot apt-get install -y --no-install-recommends weston qt6-wayland >"$scratch/apt.log" 2>&1 ||
@@ -102,6 +116,7 @@ for package in "$@"; do
     try_it
     hear_it
     on_weston
+    autopkgtest_it "$package"
 done
 
 if [[ $# -gt 1 ]]; then
