@@ -98,7 +98,7 @@ autopkgtest_it() {
         { tail -n 40 "$scratch/apt.log"; fail "no autopkgtest on $suite"; }
     in_chroot autopkgtest "/tmp/smoke/$(basename "$package")" "/tmp/smoke/$(basename "$dsc")" -- null \
         >"$scratch/autopkgtest.log" 2>&1 || { tail -n 60 "$scratch/autopkgtest.log"; fail "$suite: autopkgtest"; }
-    log "$suite: autopkgtest: $(grep -E '^start-and-convert +(PASS|FAIL|SKIP)' "$scratch/autopkgtest.log")"
+    log "$suite: autopkgtest: $(grep -m 1 -E '^start-and-convert +(PASS|FAIL|SKIP)' "$scratch/autopkgtest.log")"
 }
 
 # Morvane on Wayland, under the release's weston, with Qt's Wayland plugin.
