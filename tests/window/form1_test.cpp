@@ -77,6 +77,25 @@ QRect AreaWhere(const QRect& area, PixelTest passes) {
     return found;
 }
 
+// The runs of columns of an area with pixels that pass a test, left to
+// right, each as the box of those pixels.
+template <class PixelTest>
+std::vector<QRect> ColumnRuns(const QRect& area, PixelTest passes) {
+    std::vector<QRect> runs;
+    QRect run;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        const QRect column = AreaWhere(QRect(x, area.top(), 1, area.height()), passes);
+        if (!column.isEmpty()) {
+            run |= column;
+        } else if (!run.isEmpty()) {
+            runs.push_back(run);
+            run = QRect();
+        }
+    }
+    if (!run.isEmpty()) runs.push_back(run);
+    return runs;
+}
+
 // The device pixels of a widget's rectangle in a grab of it.
 QRect DevicePixels(const QRect& rect, qreal ratio) {
     return QRect((QPointF(rect.topLeft()) * ratio).toPoint(), (QPointF(rect.bottomRight() + QPoint(1, 1)) * ratio).toPoint() - QPoint(1, 1));
@@ -145,23 +164,10 @@ std::vector<QRect> InkRuns(const QImage& picture, QRect line, const QLineEdit* f
     if (!selection.isEmpty()) line = QRect(line.left(), selection.top(), line.width(), selection.height());
     // The field's own colour: most of what lies outside the selection.
     const QColor background = CommonestColor(picture, line, [&](QPoint at) { return !selection.contains(at); });
-    std::vector<QRect> runs;
-    QRect run;
-    for (int x = line.left(); x <= line.right(); ++x) {
-        const QRect column(x, line.top(), 1, line.height());
-        const QRect ink = AreaWhere(column, [&](QPoint at) {
-            const QColor beneath = selection.contains(at) ? picture.pixelColor(selection.topLeft()) : background;
-            return ContrastRatio(picture.pixelColor(at), beneath) >= 2;
-        });
-        if (!ink.isEmpty()) {
-            run |= ink;
-        } else if (!run.isEmpty()) {
-            runs.push_back(run);
-            run = QRect();
-        }
-    }
-    if (!run.isEmpty()) runs.push_back(run);
-    return runs;
+    return ColumnRuns(line, [&](QPoint at) {
+        const QColor beneath = selection.contains(at) ? picture.pixelColor(selection.topLeft()) : background;
+        return ContrastRatio(picture.pixelColor(at), beneath) >= 2;
+    });
 }
 
 // What a screen reader reads as a widget's description.
@@ -956,23 +962,6 @@ void Form1Test::checkMarks(QLineEdit* field, const QString& step) {
         inks[1].remove(colours.color(group, QPalette::Highlight).rgb());
     }
     const auto is_ink = [&](const QSet<QRgb>& ink, QPoint at) { return ink.contains(picture.pixel(at) | 0xff000000u); };
-    // Runs of columns with ink in an area, left to right, each as its box.
-    const auto runs_of = [&](const QSet<QRgb>& ink, const QRect& area) {
-        std::vector<QRect> runs;
-        QRect run;
-        for (int x = area.left(); x <= area.right() + 1; ++x) {
-            const QRect column = x <= area.right() ? AreaWhere(QRect(x, area.top(), 1, area.height()),
-                                                               [&](QPoint at) { return is_ink(ink, at); })
-                                                   : QRect();
-            if (!column.isEmpty()) {
-                run |= column;
-            } else if (!run.isEmpty()) {
-                runs.push_back(run);
-                run = QRect();
-            }
-        }
-        return runs;
-    };
     // The band a mark may take at each edge: two digits' height wide, in the
     // digits' rows alone (a style may draw lines above and below them).
     for (const bool at_right : {false, true}) {
@@ -982,7 +971,7 @@ void Form1Test::checkMarks(QLineEdit* field, const QString& step) {
                                     : QRect(line.left(), top, 2 * digit_height, height);
         std::vector<QRect> dots;
         for (const QSet<QRgb>& ink : inks) {
-            for (const QRect& run : runs_of(ink, band)) {
+            for (const QRect& run : ColumnRuns(band, [&](QPoint at) { return is_ink(ink, at); })) {
                 // What the band cuts at its inner side is part of a glyph.
                 if (at_right ? run.left() == band.left() : run.right() == band.right()) continue;
                 const bool is_dot = run.width() >= 2 && run.width() == run.height() && run.width() * 3 <= digit_height &&
