@@ -12,8 +12,10 @@
 #   ./build.sh debian         the Debian source and binary packages of each
 #                             release, built in clean chroots (build-debian/)
 #   ./build.sh release        the downloads in release/, with SHA256SUMS
-#   ./build.sh reproducible   the release, then built again from a second clone
-#                             and compared
+#   ./build.sh rebuild <folder>  a release rebuilt from what it records, every
+#                             file compared with its own (build-rebuild/)
+#   ./build.sh reproducible   the release, then rebuilt from its record by a
+#                             second clone and compared
 #   ./build.sh debian-smoke   the .debs in release/ installed and tried in clean
 #                             chroots of their releases
 #   ./build.sh readme-commands  the README's two commands run by a user with sudo
@@ -110,13 +112,15 @@ windows_tests() {
 # is given.
 windows_packages() {
     stage "Windows packages"
-    if [[ -z ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]]; then
+    if [[ -n ${MORVANE_RELEASE_SIGNATURES:-} ]]; then
+        echo "signing with the signatures of the release rebuilt, where they fit"
+    elif [[ -z ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]]; then
         echo "no code-signing certificate given (MORVANE_SIGN_CERT or MORVANE_SIGN_PKCS12): the downloads are unsigned"
     fi
     # What was signed, and the whole log where packaging fails.
     (cd build-windows && cpack -G ZIP && cpack -G NSIS) >build-windows/cpack.log 2>&1 ||
         { cat build-windows/cpack.log; return 1; }
-    grep -E '^signed ' build-windows/cpack.log || true
+    grep -E '^signed |^sign\.sh: ' build-windows/cpack.log || true
     ls -l build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
 }
 
@@ -182,49 +186,25 @@ release() {
     (cd release && sha256sum -- * >SHA256SUMS && cat SHA256SUMS)
 }
 
-# A copy of a program without its signature (an unsigned one as it is).
-unsigned_copy() { osslsigncode remove-signature -in "$1" -out "$2" >/dev/null 2>&1 || cp "$1" "$2"; }
+# A release rebuilt from what it records (tools/rebuild-release.sh), from a
+# clone of its commit in build-rebuild/, and compared file by file.
+rebuild() {
+    tools/install-deps.sh windows debian release
+    stage "the release in $1 rebuilt from its record"
+    tools/rebuild-release.sh "$1" build-rebuild/clone
+}
 
-# Builds the downloads a second time, from a second clone in a folder of
-# another name and depth, under another umask, time zone and locale (the Qt
-# cache is shared), and compares them byte for byte with these; signed
-# programs are compared with their signatures taken off. Shows diffoscope's
-# report of any that differ. Each .deb is built from its .dsc alone, in a
-# chroot of its own, so the same .dsc giving the same .deb twice shows that
-# the source package rebuilds it.
+# The release, then rebuilt from its record by a second clone in a folder
+# of another name and depth, under another umask, time zone and locale (the
+# Qt cache is shared), every download compared byte for byte. Each .deb is
+# built from its .dsc alone, in a chroot of its own, so the same .dsc giving
+# the same .deb twice shows that the source package rebuilds it.
 reproducible() {
     release
     tools/install-deps.sh release
-    stage "reproducible downloads: a second build in another folder"
-    local second="$PWD/build-repro/another/clone"
+    stage "reproducible downloads: the release rebuilt in another folder"
     rm -rf build-repro
-    git clone -q . "$second"
-    local started=$SECONDS
-    (cd "$second" && umask 0002 && TZ=Pacific/Auckland LC_ALL=C ./build.sh release >../release.log 2>&1) ||
-        { tail -n 40 build-repro/another/release.log; return 1; }
-    echo "second build and packaging: $((SECONDS - started)) s"
-    local file differ=0
-    for file in release/*; do
-        local name=${file#release/} ours=$file theirs="$second/$file"
-        if [[ $name == *.exe ]]; then
-            ours="build-repro/ours-$name" theirs="build-repro/theirs-$name"
-            unsigned_copy "$file" "$ours"
-            unsigned_copy "$second/$file" "$theirs"
-        elif [[ $name == *.buildinfo || $name == SHA256SUMS ]]; then
-            # The records say when each build ran, and the sums include them.
-            ours="build-repro/ours-$name" theirs="build-repro/theirs-$name"
-            grep -v -E '^Build-Date:|\.buildinfo$' "$file" >"$ours"
-            grep -v -E '^Build-Date:|\.buildinfo$' "$second/$file" >"$theirs"
-        fi
-        if cmp -s "$ours" "$theirs"; then
-            echo "  same: $name"
-        else
-            echo "  DIFFERENT: $name"
-            diffoscope --text - "$ours" "$theirs" | head -n 200 || true
-            differ=1
-        fi
-    done
-    return "$differ"
+    (umask 0002 && TZ=Pacific/Auckland LC_ALL=C tools/rebuild-release.sh release build-repro/another/clone)
 }
 
 # The release's facts come from configuring the ordinary build.
@@ -260,6 +240,10 @@ case "${1:-}" in
     windows) windows ;;
     debian) debian ;;
     release) release ;;
+    rebuild)
+        [[ $# -eq 2 ]] || { echo "usage: ./build.sh rebuild <release folder>" >&2; exit 2; }
+        rebuild "$2"
+        ;;
     reproducible) reproducible ;;
     debian-smoke) debian_smoke ;;
     readme-commands) readme_commands ;;
@@ -275,7 +259,7 @@ case "${1:-}" in
         stage "all passed"
         ;;
     *)
-        echo "usage: ./build.sh run|test|bench|sanitize|fuzz|windows|debian|release|reproducible|debian-smoke|readme-commands|ci" >&2
+        echo "usage: ./build.sh run|test|bench|sanitize|fuzz|windows|debian|release|rebuild <folder>|reproducible|debian-smoke|readme-commands|ci" >&2
         exit 2
         ;;
 esac

@@ -25,8 +25,8 @@ windows_packages=(
     nsis osslsigncode openssl
     python3 python3-pefile
 )
-# Comparing two builds of a download.
-release_packages=(diffoscope-minimal)
+# Comparing two builds of a download, the signatures of a release taken from it.
+release_packages=(diffoscope-minimal p7zip-full)
 for group in "$@"; do
     case $group in
         # The package checks; the displays the program is started on

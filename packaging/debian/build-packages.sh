@@ -8,6 +8,8 @@
 # and the binary package built from that source package alone (dpkg-source
 # -x, then dpkg-buildpackage -b), every test run there; that release's
 # lintian checks both. Everything lands in <folder>, with each build's logs.
+# To rebuild a release, MORVANE_RECORDED_RELEASE names its folder: each
+# chroot must then hold the versions its release's .buildinfo records.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -62,6 +64,28 @@ release_entry() {
     mv "$changelog.new" "$changelog"
 }
 
+# Makes the chroot hold the package versions a .buildinfo records: where
+# its image holds others, the recorded ones are installed from the archive;
+# where the archive has one no more, the build stops, naming each.
+install_recorded_packages() {
+    local root=$1 folder=$2 suite=$3 record=$4 differing
+    [[ -f $record ]] || fail "$suite: the release holds no $(basename "$record")"
+    differing=$(in_chroot "$root" dpkg-query -W -f '${binary:Package} ${Version}\n' | "$top/tools/recorded-packages.sh" "$record")
+    if [[ -n $differing ]]; then
+        log "$suite: $(wc -l <<<"$differing") packages are not the versions recorded; installing those"
+        # shellcheck disable=SC2046
+        in_chroot "$root" sh -c 'apt-get update -qq && apt-get install -y -q --no-install-recommends --allow-downgrades "$@"' \
+            sh $(awk '{ print $1 "=" $2 }' <<<"$differing") >"$folder/$suite-recorded.log" 2>&1 || true
+        differing=$(in_chroot "$root" dpkg-query -W -f '${binary:Package} ${Version}\n' |
+                    "$top/tools/recorded-packages.sh" "$record")
+        if [[ -n $differing ]]; then
+            awk '{ printf "debian: %s: recorded %s, here %s\n", $1, $2, $3 }' <<<"$differing" >&2
+            fail "$suite: Debian's archive no longer has these versions (snapshot.debian.org keeps them)"
+        fi
+    fi
+    log "$suite: the chroot holds the $(grep -c '(= ' "$record") package versions $(basename "$record") records"
+}
+
 # The source package and its binary package for one release: the source
 # package is made from the upstream tarball and debian/ in /build/source,
 # and the binary package from the .dsc alone, as anyone would rebuild it.
@@ -69,6 +93,8 @@ build_release() {
     local folder=$1 number=$2 suite=${debian_suites[$2]} root
     local release_version=$version~deb${number}u1
     root=$(fresh_build_chroot "$suite" "$folder")
+    [[ -z ${MORVANE_RECORDED_RELEASE:-} ]] || install_recorded_packages "$root" "$folder" "$suite" \
+        "$MORVANE_RECORDED_RELEASE/morvane_${release_version}_amd64.buildinfo"
     mkdir "$root/build/source"
     cp "$folder/morvane_$upstream.orig.tar.xz" "$root/build/source/"
     tar -C "$root/build/source" -xf "$root/build/source/morvane_$upstream.orig.tar.xz"

@@ -7,12 +7,38 @@
 #   MORVANE_SIGN_PKCS12                  a PKCS#12 file holding both;
 #   MORVANE_SIGN_PASSWORD                the key's password, if it has one;
 #   MORVANE_SIGN_TIMESTAMP               an RFC 3161 timestamp server's URL.
+# Or, to rebuild a signed release, the signatures its programs carry:
+#   MORVANE_RELEASE_SIGNATURES           a folder of them, from
+#                                        release-signatures.sh
+# Each is attached where osslsigncode finds it signs exactly this program's
+# bytes, which gives the release's signed program again; a program no
+# signature fits is left unsigned, to show as different when compared.
 # The password reaches osslsigncode through a file only this user can read,
 # never on a command line.
 #   packaging/win64/sign.sh <program.exe>
 set -euo pipefail
 . "$(dirname "$0")/../../tools/failure-report.sh"
 file=$1
+
+if [[ -n ${MORVANE_RELEASE_SIGNATURES:-} ]]; then
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    name=$(basename "$file")
+    # The one taken from a program of the same name first, then the others
+    # (the uninstaller is signed under a temporary name).
+    for signature in "$MORVANE_RELEASE_SIGNATURES/$name.p7s" "$MORVANE_RELEASE_SIGNATURES"/*.p7s; do
+        [[ -f $signature ]] || continue
+        if osslsigncode attach-signature -sigin "$signature" -CAfile "${signature%.p7s}.chain.pem" \
+               -in "$file" -out "$scratch/signed" >"$scratch/log" 2>&1; then
+            cat "$scratch/signed" >"$file"
+            echo "signed $name with the release's signature"
+            exit 0
+        fi
+        rm -f "$scratch/signed"
+    done
+    echo "sign.sh: no signature of the release fits $name: left unsigned" >&2
+    exit 0
+fi
 [[ -n ${MORVANE_SIGN_PKCS12:-} || -n ${MORVANE_SIGN_CERT:-} ]] || exit 0
 
 if [[ -n ${MORVANE_SIGN_PKCS12:-} ]]; then
