@@ -7,6 +7,8 @@
 #   ./build.sh bench [args]   build and run the benchmarks
 #   ./build.sh sanitize       every test again, with ASan and UBSan (build-sanitize/)
 #   ./build.sh fuzz [seconds] each fuzzer for that long, 10 s unless given (build-fuzz/)
+#   ./build.sh ports          the numeric core and its tests on Debian's other
+#                             architectures, under qemu-user (build-<arch>/)
 #   ./build.sh windows        Morvane for Windows: build, tests under Wine, the
 #                             zip and the installer, their smoke test (build-windows/)
 #   ./build.sh debian         the Debian source and binary packages of each
@@ -106,6 +108,24 @@ windows_tests() {
     awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
          /^Totals: |^\[  PASSED  \]| inputs replayed$/ { print "  " name ": " $0 }' \
         build-windows/Testing/Temporary/LastTest.log
+}
+
+# The numeric core and its tests cross-built for Debian's other
+# architectures (packaging/debian/releases.sh), each in build-<architecture>/,
+# and run under qemu-user: what each test program ran.
+ports() {
+    tools/install-deps.sh ports
+    local architecture
+    . packaging/debian/releases.sh
+    for architecture in "${debian_ported_architectures[@]}"; do
+        stage "the numeric core on $architecture"
+        MORVANE_CROSS_ARCH=$architecture configure cross
+        MORVANE_CROSS_ARCH=$architecture cmake --build --preset cross
+        MORVANE_CROSS_ARCH=$architecture ctest --preset cross -j "$jobs"
+        awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
+             /^\[  PASSED  \]| inputs replayed$/ { print "  " name ": " $0 }' \
+            "build-$architecture/Testing/Temporary/LastTest.log"
+    done
 }
 
 # The zip and the installer from build-windows/, signed where a certificate
@@ -240,6 +260,7 @@ case "${1:-}" in
     windows) windows ;;
     debian) debian ;;
     release) release ;;
+    ports) ports ;;
     rebuild)
         [[ $# -eq 2 ]] || { echo "usage: ./build.sh rebuild <release folder>" >&2; exit 2; }
         rebuild "$2"
@@ -259,7 +280,7 @@ case "${1:-}" in
         stage "all passed"
         ;;
     *)
-        echo "usage: ./build.sh run|test|bench|sanitize|fuzz|windows|debian|release|rebuild <folder>|reproducible|debian-smoke|readme-commands|ci" >&2
+        echo "usage: ./build.sh run|test|bench|sanitize|fuzz|ports|windows|debian|release|rebuild <folder>|reproducible|debian-smoke|readme-commands|ci" >&2
         exit 2
         ;;
 esac

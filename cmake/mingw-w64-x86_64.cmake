@@ -19,36 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Boost is header-only: the cross compiler takes Debian's headers from a
-# folder that holds them alone (-I/usr/include would bring in the host's C
-# library), found as Boost's CMake package by CMake 3.25 and 3.31 alike.
-set(host_boost ${CMAKE_BINARY_DIR}/host-boost)
-if(EXISTS /usr/include/boost/version.hpp AND NOT EXISTS ${host_boost}/BoostConfig.cmake)
-    file(STRINGS /usr/include/boost/version.hpp boost_version REGEX "^#define BOOST_VERSION [0-9]+$")
-    string(REGEX REPLACE "^.* ([0-9]+)$" "\\1" boost_version "${boost_version}")
-    math(EXPR major "${boost_version} / 100000")
-    math(EXPR minor "${boost_version} / 100 % 1000")
-    math(EXPR patch "${boost_version} % 100")
-    file(MAKE_DIRECTORY ${host_boost}/include)
-    file(CREATE_LINK /usr/include/boost ${host_boost}/include/boost SYMBOLIC)
-    file(WRITE ${host_boost}/BoostConfigVersion.cmake "set(PACKAGE_VERSION ${major}.${minor}.${patch})
-if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
-    set(PACKAGE_VERSION_COMPATIBLE FALSE)
-else()
-    set(PACKAGE_VERSION_COMPATIBLE TRUE)
-    if(PACKAGE_FIND_VERSION VERSION_EQUAL PACKAGE_VERSION)
-        set(PACKAGE_VERSION_EXACT TRUE)
-    endif()
-endif()
-")
-    file(WRITE ${host_boost}/BoostConfig.cmake "if(NOT TARGET Boost::headers)
-    add_library(Boost::headers INTERFACE IMPORTED)
-    set_target_properties(Boost::headers PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${host_boost}/include)
-endif()
-set(Boost_INCLUDE_DIRS ${host_boost}/include)
-")
-endif()
-set(Boost_DIR ${host_boost} CACHE PATH "Boost's headers for the cross compiler")
+include(${CMAKE_CURRENT_LIST_DIR}/host-boost.cmake)
 
 # The tests run their programs under Wine (tools/wine-prefix.sh), in the
 # build's own prefix unless WINEPREFIX names another, with the DLLs they load

@@ -4,7 +4,9 @@
 # is started on and what the desktops the window test runs on bring; "fuzz",
 # clang and its runtime; "windows", the
 # Windows stage; "debian", the clean chroots of Debian's releases;
-# "release", the comparison of two builds of the downloads.
+# "release", the comparison of two builds of the downloads; "ports", the
+# cross compilers for the other architectures the core is tested on, and
+# qemu-user to run their programs.
 # Quick when everything is there: it only asks dpkg.
 set -euo pipefail
 . "$(dirname "$0")/failure-report.sh"
@@ -43,6 +45,12 @@ for group in "$@"; do
         # mmdebstrap makes the chroots; the changelog is read with dpkg-dev.
         debian) packages+=(mmdebstrap dpkg-dev xz-utils) ;;
         release) packages+=("${release_packages[@]}") ;;
+        ports)
+            . "$(dirname "$0")/../packaging/debian/releases.sh"
+            packages+=(dpkg-dev googletest qemu-user)
+            for architecture in "${debian_ported_architectures[@]}"; do
+                packages+=("g++-$(dpkg-architecture -a"$architecture" -qDEB_HOST_GNU_TYPE 2>/dev/null)")
+            done ;;
         *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
     esac
 done

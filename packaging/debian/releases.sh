@@ -5,3 +5,6 @@ declare -A debian_suites=([12]=bookworm [13]=trixie)
 # its source package states (Standards-Version).
 declare -A debian_standards=([12]=4.6.2 [13]=4.7.2)
 debian_releases=(12 13)
+# The architectures besides amd64 the numeric core is built and tested on
+# (./build.sh ports): a 32-bit one, a 64-bit ARM one and a big-endian one.
+debian_ported_architectures=(i386 arm64 s390x)
