@@ -13,6 +13,8 @@
 #                             zip and the installer, their smoke test (build-windows/)
 #   ./build.sh debian         the Debian source and binary packages of each
 #                             release, built in clean chroots (build-debian/)
+#   ./build.sh unstable       the newest release's source package in release/
+#                             built on Debian unstable (build-unstable/)
 #   ./build.sh release        the downloads in release/, with SHA256SUMS
 #   ./build.sh rebuild <folder>  a release rebuilt from what it records, every
 #                             file compared with its own (build-rebuild/)
@@ -24,7 +26,8 @@
 #                             in a clean chroot of each Debian release
 #   ./build.sh ci             what CI runs after the tests: sanitize, fuzz for
 #                             60 s, windows signed with a throwaway certificate,
-#                             reproducible, debian-smoke and readme-commands
+#                             reproducible, debian-smoke and readme-commands;
+#                             beside them ports and unstable
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/failure-report.sh
@@ -176,7 +179,35 @@ chroots_in_background() {
             tools/debian-chroot.sh image "${debian_suites[$number]}" build packaging/debian/debian/control
             tools/debian-chroot.sh image "${debian_suites[$number]}" bare
         done
+        tools/debian-chroot.sh image sid build packaging/debian/debian/control
     ) >build-chroots/images.log 2>&1 &
+}
+
+# Stages run beside the others, niced, so that they take the time the others
+# leave (waiting for the archive, dpkg or Wine); each one's output is shown,
+# and its failure fails the run, when they are waited for.
+background_stages=()
+in_background() {
+    local log="build-chroots/$1.log"
+    nice -n 19 ./build.sh "$1" >"$log" 2>&1 &
+    background_stages+=("$!:$log")
+}
+wait_for_background() {
+    local entry status=0
+    for entry in "${background_stages[@]}"; do
+        wait "${entry%%:*}" || { status=1; echo "FAILED: ${entry#*:}"; }
+        cat "${entry#*:}"
+    done
+    return "$status"
+}
+
+# The source package of the newest release built on Debian unstable (sid),
+# as Debian would build it next, every test run (build-unstable/).
+unstable() {
+    tools/install-deps.sh debian
+    . packaging/debian/releases.sh
+    stage "Debian unstable: the binary package from the newest release's source package"
+    packaging/debian/build-packages.sh build-unstable release/morvane_*~deb"${debian_releases[-1]}"u1.dsc sid
 }
 
 debian() {
@@ -261,6 +292,7 @@ case "${1:-}" in
     debian) debian ;;
     release) release ;;
     ports) ports ;;
+    unstable) unstable ;;
     rebuild)
         [[ $# -eq 2 ]] || { echo "usage: ./build.sh rebuild <release folder>" >&2; exit 2; }
         rebuild "$2"
@@ -270,17 +302,22 @@ case "${1:-}" in
     readme-commands) readme_commands ;;
     ci)
         chroots_in_background
+        tools/install-deps.sh ports
+        in_background ports
         sanitize
         fuzz 60
         [[ -n ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]] || throwaway_signing_certificate
         windows
         reproducible
+        in_background unstable
         debian_smoke
         readme_commands
+        stage "the stages run beside the others"
+        wait_for_background
         stage "all passed"
         ;;
     *)
-        echo "usage: ./build.sh run|test|bench|sanitize|fuzz|ports|windows|debian|release|rebuild <folder>|reproducible|debian-smoke|readme-commands|ci" >&2
+        echo "usage: ./build.sh run|test|bench|sanitize|fuzz|ports|windows|debian|release|rebuild <folder>|reproducible|unstable|debian-smoke|readme-commands|ci" >&2
         exit 2
         ;;
 esac

@@ -34,9 +34,18 @@ case ${1:-} in
                        --customize-hook='rm -r "$1/tmp/source"') ;;
             *) echo "debian-chroot: bare or build, not $kind" >&2; exit 2 ;;
         esac
+        # Unstable changes every day: its chroots are made anew each week.
+        # Nothing built there is shipped, so a copy of the archive whose
+        # unstable lags behind its Release file's validity will do (the
+        # signatures are checked all the same).
+        week=
+        if [[ $suite == sid || $suite == unstable ]]; then
+            week=$(date -u +%G-W%V)
+            options+=(--aptopt='Acquire::Check-Valid-Until "false"')
+        fi
         # The hooks name this checkout's folder: the key holds what they copy
         # in instead.
-        key=$( { printf '%s\n' "$suite" "$kind" "${options[@]}"; [[ $kind == bare ]] || cat "$control"; } |
+        key=$( { printf '%s\n' "$suite" "$kind" "${options[@]}" $week; [[ $kind == bare ]] || cat "$control"; } |
                sha1sum | cut -c1-12)
         image="$cache/$suite-$kind-$key.tar"
         if [[ ! -f $image ]]; then

@@ -8,9 +8,14 @@
 # and the binary package built from that source package alone (dpkg-source
 # -x, then dpkg-buildpackage -b), every test run there; that release's
 # lintian checks both. Everything lands in <folder>, with each build's logs.
+#   build-packages.sh <folder> <source package .dsc> <suite>
+# The binary package of a source package built from it alone in a clean
+# chroot of a suite, with every test.
 # To rebuild a release, MORVANE_RECORDED_RELEASE names its folder: each
 # chroot must then hold the versions its release's .buildinfo records.
 set -euo pipefail
+# A failure inside $(...) is a failure of the command around it.
+shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 . "$top/tools/failure-report.sh"
@@ -86,6 +91,20 @@ install_recorded_packages() {
     log "$suite: the chroot holds the $(grep -c '(= ' "$record") package versions $(basename "$record") records"
 }
 
+# Announcements need Qt 6.8: where the chroot has it, that test of the build
+# in the source folder must have run, not been skipped.
+check_announcement() {
+    local root=$1 folder=$2 suite=$3 qt
+    qt=$(in_chroot "$root" dpkg-query -W -f '${Version}' qt6-base-dev)
+    if dpkg --compare-versions "$qt" ge 6.8; then
+        in_chroot "$root" env QT_QPA_PLATFORM=offscreen \
+            "$source_dir/obj-$(in_chroot "$root" dpkg-architecture -qDEB_HOST_GNU_TYPE)/tests/form1_tests" \
+            resultIsAnnouncedToScreenReaders >"$folder/$suite-announcement.log" 2>&1 || true
+        grep -E '^PASS .*resultIsAnnouncedToScreenReaders' "$folder/$suite-announcement.log" | sed "s/^/debian: $suite: /" ||
+            { cat "$folder/$suite-announcement.log"; fail "$suite: the announcement test did not pass on Qt $qt"; }
+    fi
+}
+
 # The source package and its binary package for one release: the source
 # package is made from the upstream tarball and debian/ in /build/source,
 # and the binary package from the .dsc alone, as anyone would rebuild it.
@@ -119,17 +138,7 @@ build_release() {
         { tail -n 80 "$folder/$suite.log"; fail "$suite: the package did not build"; }
     grep -E '^[0-9]+% tests passed' "$folder/$suite.log" | sed "s/^/debian: $suite: /"
 
-    # Announcements need Qt 6.8: where the release has it, that test must
-    # have run, not been skipped.
-    local qt
-    qt=$(in_chroot "$root" dpkg-query -W -f '${Version}' qt6-base-dev)
-    if dpkg --compare-versions "$qt" ge 6.8; then
-        in_chroot "$root" env QT_QPA_PLATFORM=offscreen \
-            "$source_dir/obj-$(in_chroot "$root" dpkg-architecture -qDEB_HOST_GNU_TYPE)/tests/form1_tests" \
-            resultIsAnnouncedToScreenReaders >"$folder/$suite-announcement.log" 2>&1 || true
-        grep -E '^PASS .*resultIsAnnouncedToScreenReaders' "$folder/$suite-announcement.log" | sed "s/^/debian: $suite: /" ||
-            { cat "$folder/$suite-announcement.log"; fail "$suite: the announcement test did not pass on Qt $qt"; }
-    fi
+    check_announcement "$root" "$folder" "$suite"
 
     check_packages "$root" "$folder" "$suite" "source/morvane_${release_version}_source.changes" \
         "morvane_${release_version}_amd64.changes"
@@ -160,7 +169,40 @@ check_packages() {
     sed 's/^/  /' "$folder/$suite-lintian.log"
 }
 
-[[ $# -eq 1 ]] || { echo "usage: build-packages.sh <folder>" >&2; exit 2; }
+# The binary package built from a source package alone on another suite
+# (Debian unstable, where Debian builds first), every test run there.
+build_from_source_package() {
+    local folder=$1 dsc=$2 suite=$3 root name file
+    root=$(fresh_build_chroot "$suite" "$folder")
+    name=$(basename "$dsc")
+    cp "$dsc" "$root/build/"
+    for file in $(awk '/^Checksums-Sha256:/ { within = 1; next } /^[^ ]/ { within = 0 } within { print $3 }' "$dsc"); do
+        cp "$(dirname "$dsc")/$file" "$root/build/"
+    done
+    log "$suite: the binary package from $name alone, with $(in_chroot "$root" dpkg-query -W \
+        -f '${Package} ${Version}, ' g++ cmake qt6-base-dev | sed 's/, $//')"
+    in_chroot "$root" sh -c "cd /build && dpkg-source -x $name $source_dir && cd $source_dir &&
+        dpkg-buildpackage -b -us -uc -Jauto" >"$folder/$suite.log" 2>&1 ||
+        { tail -n 80 "$folder/$suite.log"; fail "$suite: $name did not build"; }
+    grep -E '^[0-9]+% tests passed' "$folder/$suite.log" | sed "s/^/debian: $suite: /"
+    check_announcement "$root" "$folder" "$suite"
+    cp "$root"/build/*.deb "$root"/build/*.buildinfo "$folder/"
+    rm -rf "${root%/root}"
+    log "$suite: $(cd "$folder" && echo *.deb)"
+}
+
+case $# in
+    1) ;;
+    3)
+        folder=$(realpath -m "$1")
+        dsc=$(realpath "$2")
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        build_from_source_package "$folder" "$dsc" "$3"
+        exit 0
+        ;;
+    *) echo "usage: build-packages.sh <folder> [<source package .dsc> <suite>]" >&2; exit 2 ;;
+esac
 folder=$(realpath -m "$1")
 rm -rf "$folder"
 mkdir -p "$folder"
