@@ -2,7 +2,7 @@
 # The Authenticode signatures of a release's Windows programs, for
 # rebuilding it (sign.sh, MORVANE_RELEASE_SIGNATURES): those of the
 # installer, of every program and library in the zip and in the installer,
-# its uninstallers included. Each is written as <program's name>.p7s, with
+# its uninstallers included. Each is written as <program's name>.signature.pem (PKCS#7), with
 # the certificates to check it against in <name>.chain.pem: those it
 # carries and the system's. An unsigned release gives none.
 #   release-signatures.sh <zip> <installer> <folder>
@@ -19,8 +19,8 @@ trap 'rm -rf "$unpacked"' EXIT
 count=0
 while IFS= read -r -d '' program; do
     name=$(basename "$program")
-    osslsigncode extract-signature -in "$program" -out "$folder/$name.p7s" >/dev/null 2>&1 || continue
-    { openssl pkcs7 -inform DER -in "$folder/$name.p7s" -print_certs; cat /etc/ssl/certs/ca-certificates.crt 2>/dev/null; } \
+    osslsigncode extract-signature -pem -in "$program" -out "$folder/$name.signature.pem" >/dev/null 2>&1 || continue
+    { openssl pkcs7 -in "$folder/$name.signature.pem" -print_certs; cat /etc/ssl/certs/ca-certificates.crt 2>/dev/null; } \
         >"$folder/$name.chain.pem"
     count=$((count + 1))
 done < <(find "$installer" "$unpacked" -type f \( -iname '*.exe' -o -iname '*.dll' -o -iname '*.dat' \) -print0 | sort -z)

@@ -26,9 +26,9 @@ if [[ -n ${MORVANE_RELEASE_SIGNATURES:-} ]]; then
     name=$(basename "$file")
     # The one taken from a program of the same name first, then the others
     # (the uninstaller is signed under a temporary name).
-    for signature in "$MORVANE_RELEASE_SIGNATURES/$name.p7s" "$MORVANE_RELEASE_SIGNATURES"/*.p7s; do
+    for signature in "$MORVANE_RELEASE_SIGNATURES/$name.signature.pem" "$MORVANE_RELEASE_SIGNATURES"/*.signature.pem; do
         [[ -f $signature ]] || continue
-        if osslsigncode attach-signature -sigin "$signature" -CAfile "${signature%.p7s}.chain.pem" \
+        if osslsigncode attach-signature -sigin "$signature" -CAfile "${signature%.signature.pem}.chain.pem" \
                -in "$file" -out "$scratch/signed" >"$scratch/log" 2>&1; then
             cat "$scratch/signed" >"$file"
             echo "signed $name with the release's signature"
