@@ -77,7 +77,7 @@ install_recorded_packages() {
     [[ -f $record ]] || fail "$suite: the release holds no $(basename "$record")"
     differing=$(in_chroot "$root" dpkg-query -W -f '${binary:Package} ${Version}\n' | "$top/tools/recorded-packages.sh" "$record")
     if [[ -n $differing ]]; then
-        log "$suite: $(wc -l <<<"$differing") packages are not the versions recorded; installing those"
+        log "$suite: packages not at the version recorded: $(wc -l <<<"$differing"); installing the recorded ones"
         # shellcheck disable=SC2046
         in_chroot "$root" sh -c 'apt-get update -qq && apt-get install -y -q --no-install-recommends --allow-downgrades "$@"' \
             sh $(awk '{ print $1 "=" $2 }' <<<"$differing") >"$folder/$suite-recorded.log" 2>&1 || true
