@@ -78,6 +78,9 @@ case ${1:-} in
             set -e
             root=$1 count=$2
             shift 2
+            # Its root a mount of its own, so that a chroot made in it can
+            # have a mount namespace of its own too.
+            mount --bind "$root" "$root"
             mount -t proc proc "$root/proc"
             mount -t sysfs sysfs "$root/sys"
             for (( i = 0; i < count; i += 2 )); do
