@@ -49,7 +49,7 @@ started=$SECONDS
 (cd "$clone" && env -u SOURCE_DATE_EPOCH -u MORVANE_SIGN_CERT -u MORVANE_SIGN_KEY -u MORVANE_SIGN_PKCS12 \
     MORVANE_RELEASE_SIGNATURES="$signatures" MORVANE_RECORDED_RELEASE="$release" \
     ./build.sh release >"$clone.log" 2>&1) || { tail -n 40 "$clone.log"; fail "the rebuild failed (all of it in $clone.log)"; }
-grep -E '^debian: .*(records|differ)|no signature of the release fits' "$clone.log" | sed 's/^/rebuild: /' || true
+grep -E '^debian: .*(record|differ)|no signature of the release fits' "$clone.log" | sed 's/^/rebuild: /' || true
 log "built and packaged in $((SECONDS - started)) s"
 
 compared=$(mktemp -d)
