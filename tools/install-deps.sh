@@ -42,8 +42,9 @@ for group in "$@"; do
         # clang's runtime (the sanitizers, libFuzzer) of the release's clang.
         fuzz) packages+=(clang libclang-rt-dev) ;;
         windows) packages+=("${windows_packages[@]}") ;;
-        # mmdebstrap makes the chroots; the changelog is read with dpkg-dev.
-        debian) packages+=(mmdebstrap dpkg-dev xz-utils) ;;
+        # mmdebstrap makes the chroots, and mount mounts what they run with;
+        # the changelog is read with dpkg-dev.
+        debian) packages+=(mmdebstrap mount dpkg-dev xz-utils) ;;
         release) packages+=("${release_packages[@]}") ;;
         ports)
             . "$(dirname "$0")/../packaging/debian/releases.sh"
