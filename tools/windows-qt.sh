@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds qtbase for 64-bit Windows with MinGW-w64 from Debian 13's source
-# package, and prints the folder it is cached in: windows/ holds the Qt for
+# package, as static libraries (Morvane.exe carries Qt, its plugins and the
+# compiler's runtime in itself), and prints the folder it is cached in: windows/ holds the Qt for
 # Windows, host/usr the Linux tools of the same version (moc, rcc, uic...)
 # that a cross build needs, Debian 13's own build of that source. The build
 # is cached outside the checkout, keyed by the version, the options and the
@@ -35,7 +36,10 @@ options=(
     -DCMAKE_BUILD_TYPE=Release
     # Qt's sources compiled 32 to a unit: about half the time on 2 cores.
     -DQT_UNITY_BUILD=ON
-    -DBUILD_SHARED_LIBS=ON
+    # Static libraries, and the programs built with them linked with the
+    # compiler's runtime (libgcc, libstdc++, winpthread) statically too.
+    -DBUILD_SHARED_LIBS=OFF
+    -DFEATURE_static_runtime=ON
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     -DQT_BUILD_BENCHMARKS=OFF
@@ -64,6 +68,40 @@ options=(
     -DFEATURE_system_jpeg=OFF
     -DFEATURE_system_doubleconversion=OFF
     -DFEATURE_system_md4c=OFF
+    # Compiled for size (-Os): linked into one program, Qt is most of it.
+    -DFEATURE_optimize_size=ON
+    # What one window of line edits, labels and buttons never uses, which a
+    # static Qt would otherwise carry into it: the dialogs, views and
+    # widgets it has none of, the rich-text writers and readers, and PDF.
+    # (The windows11 style draws with a graphics effect, which needs the
+    # graphics view, and asks for the style sheet; the offscreen platform
+    # the tests run on needs FreeType.)
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_datetimeedit=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_filedialog=OFF
+    -DFEATURE_progressdialog=OFF
+    -DFEATURE_errormessage=OFF
+    -DFEATURE_wizard=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_dockwidget=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_columnview=OFF
+    -DFEATURE_undoview=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_systemtrayicon=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_movie=OFF
+    -DFEATURE_filesystemmodel=OFF
+    -DFEATURE_undocommand=OFF
 )
 # The UI Automation headers taken from the suite's MinGW-w64 (see below).
 uia_headers=(uiautomation.h uiautomationclient.h uiautomationcore.h uiautomationcoreapi.h)

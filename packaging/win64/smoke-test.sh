@@ -15,8 +15,11 @@
 #   folder, a folder holding other files refused, /D= quoted and switches
 #   in lower case, folders that cannot be used, Uninstall.exe /S waiting
 #   and failing while Morvane runs, and a stale Apps entry removed;
-# - what every copy holds: the program, its libraries and plugins, and
-#   their licences;
+# - an install of 1.0.0's layout (Qt's DLLs and plugin folders beside the
+#   program, no record of the install) upgraded in place: a failure puts
+#   every file of it back, and the upgrade leaves none of them;
+# - what every copy holds: the one program file and the licences of what it
+#   carries, nothing else;
 # - what Windows reads of the installer and its uninstaller (version
 #   records and manifests), and with MORVANE_SIGN_CERT or
 #   MORVANE_SIGN_PKCS12 set, the signatures of every program and library.
@@ -86,29 +89,34 @@ check_signatures() {
     log "$what: all $count programs and libraries signed, $(last_verification)"
 }
 
-# What every copy of Morvane must hold: the program, what it loads, and the
-# licences of all of it.
+# What every copy of Morvane must hold: the one program, which carries Qt
+# and the compiler's runtime, and the licences of all of it; no library.
 shipped=(
-    Morvane.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll styles/qmodernwindowsstyle.dll
-    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
-    LICENSE.txt licenses/Qt/LGPL-3.0-only.txt licenses/Qt/GPL-3.0-only.txt licenses/Qt/debian-copyright.txt
-    licenses/Qt/SOURCE.txt licenses/MinGW-w64/gcc-mingw-w64-base.txt licenses/MinGW-w64/mingw-w64-common.txt
+    Morvane.exe LICENSE.txt licenses/Qt/LGPL-3.0-only.txt licenses/Qt/GPL-3.0-only.txt licenses/Qt/debian-copyright.txt
+    licenses/Qt/SOURCE.txt licenses/Qt/RELINKING.txt licenses/MinGW-w64/gcc-mingw-w64-base.txt
+    licenses/MinGW-w64/mingw-w64-common.txt
 )
 check_contents() {
     local what=$1 folder=$2 file
     for file in "${shipped[@]}"; do
         [[ -s $folder/$file ]] || fail "$what lacks $file"
     done
+    file=$(cd "$folder" && find . -iname '*.dll' -printf '%P ')
+    [[ -z $file ]] || fail "$what holds libraries: $file"
 }
 
 log "zip: unpacked into C:\\"
+ls -A "$drive_c" >"$scratch/drive-before"
 cmake -E chdir "$drive_c" cmake -E tar xf "$zip"
+[[ $(ls -A "$drive_c" | comm -13 "$scratch/drive-before" -) == Morvane ]] || fail "the zip holds more than its folder Morvane"
 check_contents "the zip" "$drive_c/Morvane"
-log "zip: holds the program, its libraries and plugins, and their licences"
+[[ $(cd "$drive_c/Morvane" && find . -type f -printf '%P\n' | sort) == $(printf '%s\n' "${shipped[@]}" | sort) ]] ||
+    fail "the zip holds other files than Morvane.exe and the licences: $(cd "$drive_c/Morvane" && find . -type f -printf '%P ')"
+log "zip: holds Morvane\\Morvane.exe and the licences of what it carries, no library"
 check_signatures "the zip" "$drive_c/Morvane"
 run_program "the zip's Morvane.exe" "$wine" 'C:\Morvane\Morvane.exe'
 # Morvane's own files in an install: the zip's, and the uninstaller.
-(cd "$drive_c/Morvane" && find . -type f -printf '%P\n' && printf '%s\n' Uninstall.exe Uninstall.dat) | sort >"$scratch/own-files"
+(cd "$drive_c/Morvane" && find . -type f -printf '%P\n' && printf '%s\n' Uninstall.exe Uninstall.dat Uninstall.record) | sort >"$scratch/own-files"
 rm -rf "$drive_c/Morvane"
 
 "/usr/bin/python3" "$record_check" installer "$installer" "${release_facts[@]}" >"$scratch/record.log" ||
@@ -180,7 +188,10 @@ entry_value() { sed -n "s/^    $1    REG_[A-Z_]*    //p" "$scratch/entry"; }
 # compared with what was kept by as_remembered (failing with its message).
 snapshot() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r sha256sum); }
 remember() { snapshot "$1" >"$scratch/before"; }
-as_remembered() { snapshot "$1" | cmp -s - "$scratch/before" || fail "$2"; }
+as_remembered() {
+    snapshot "$1" >"$scratch/after"
+    cmp -s "$scratch/after" "$scratch/before" || { diff "$scratch/before" "$scratch/after" | head -n 20 >&2 || true; fail "$2"; }
+}
 # The files of a folder that are not Morvane's.
 foreign_files() { (cd "$1" && find . -type f -printf '%P\n' | sort | comm -23 - "$scratch/own-files"); }
 
@@ -429,6 +440,40 @@ still_installed "upgrade failing while it writes" "$release_version"
 log "upgrade failing while it writes: exit code 2, every file put back, the entry and shortcut as they were"
 rm "$installed/licenses/MinGW-w64"
 setup='C:\next.exe' version=$next_version install "upgrade once the way is clear" "$local_programs" "${me[@]}" /S /CurrentUser
+
+# An install of 1.0.0, which laid Qt's DLLs and plugin folders out beside
+# the program and kept no record: its files as 1.0.0's own record names
+# them, its Apps entry at 1.0.0.
+first_record="$here/nsis/1.0.0.record"
+lay_out_first_release() {
+    local path
+    sed -n 's/^file \(.*\)\r*$/\1/p' "$first_record" | tr '\\' / | sort >"$scratch/first-files"
+    (cd "$installed" && find . -type f -printf '%P\n' | sort | comm -23 - "$scratch/first-files" | xargs -r -d '\n' rm)
+    while IFS= read -r path; do
+        [[ ! -e $installed/$path ]] || continue
+        mkdir -p "$(dirname "$installed/$path")"
+        echo "1.0.0's $path" >"$installed/$path"
+    done <"$scratch/first-files"
+    "$wine" reg add "HKCU\\$uninstall_key" /v DisplayVersion /d 1.0.0 /f >/dev/null 2>&1
+}
+lay_out_first_release
+[[ -f $installed/platforms/qwindows.dll && -f $installed/Qt6Core.dll ]] || fail "1.0.0's layout not made"
+# Failing while it writes: every file of 1.0.0 put back.
+rm -r "$installed/licenses/MinGW-w64"
+echo "in the way" >"$installed/licenses/MinGW-w64"
+remember "$installed"
+setup='C:\next.exe' setup_exits "upgrade from 1.0.0's layout, failing while it writes" 2 /S /CurrentUser
+as_remembered "$installed" "upgrade from 1.0.0's layout, failing while it writes: 1.0.0's files not all put back"
+still_installed "upgrade from 1.0.0's layout, failing while it writes" 1.0.0
+log "upgrade from 1.0.0's layout failing while it writes: exit code 2, every file of 1.0.0 put back"
+rm "$installed/licenses/MinGW-w64"
+setup='C:\next.exe' version=$next_version install "upgrade from 1.0.0's layout" "$local_programs" "${me[@]}" /S /CurrentUser
+left=$(foreign_files "$installed")
+[[ -z $left ]] || fail "upgrade from 1.0.0's layout: left $left"
+[[ $(cd "$installed" && find . -mindepth 1 -type d -printf '%P\n' | sort | tr '\n' ' ') == "licenses licenses/MinGW-w64 licenses/Qt " ]] ||
+    fail "upgrade from 1.0.0's layout: folders left: $(cd "$installed" && find . -mindepth 1 -type d -printf '%P ')"
+grep -q '^file Morvane.exe' "$installed/Uninstall.record" || fail "upgrade from 1.0.0's layout: no record of the install"
+log "upgrade from 1.0.0's layout: in place, no DLL or plugin folder left, the install recorded"
 
 # The folder deleted by hand: the quiet uninstall still removes the rest,
 # and the other kind may be installed.

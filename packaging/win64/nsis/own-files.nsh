@@ -1,18 +1,80 @@
 ; Morvane's own files: exactly those the installer holds, with the
-; uninstaller; nothing else in a folder is touched. Whether they are free,
-; why not, removing them, moving them aside and back, their size and their
+; uninstaller and the install's record; nothing else in a folder is touched.
+; Whether they are free, why not, removing them, their size and their
 ; longest path, each a loop over the staged files.
+;
+; The install's record (INSTALL_RECORD in its folder) names what it holds,
+; a line each: "file <path>", "folder <path>" (deepest first), relative to
+; its folder, and "shortcut <path>". An upgrade takes the install it
+; replaces as that install recorded it (its files checked, moved aside and
+; back, removed), whatever this version lays out; an install that kept no
+; record is 1.0.0's, read from 1.0.0's record, which the installer carries.
 ;
 ; Takes from the installer's script: the staged files' macros
 ; (FOR_EACH_STAGED_FILE, FOR_EACH_STAGED_FOLDER), PRODUCT, PROGRAM,
-; UNINSTALLER, UNINSTALLER_DATA, SHORTCUT, UNINSTALL_KEY, and its variables
-; $Aside and $MadeFolder. Its macros and functions use $R0 to $R9 freely.
+; UNINSTALLER, UNINSTALLER_DATA, INSTALL_RECORD, FIRST_RECORD, SHORTCUT,
+; UNINSTALL_KEY, and its variables $OldFolder, $Aside and $MadeFolder. Its
+; macros and functions use $R0 to $R9 freely.
 
 !macro FOR_EACH_OWN_FILE MACRO
   !insertmacro FOR_EACH_STAGED_FILE ${MACRO}
   !insertmacro ${MACRO} "${UNINSTALLER}"
   !insertmacro ${MACRO} "${UNINSTALLER_DATA}"
+  !insertmacro ${MACRO} "${INSTALL_RECORD}"
 !macroend
+
+; The replaced install's record, into $Record: a copy of the one in
+; $OldFolder (its files may be moved aside), or 1.0.0's.
+Var Record
+Function FindRecord
+  InitPluginsDir
+  StrCpy $Record "$PLUGINSDIR\replaced.record"
+  Delete $Record
+  ${If} ${FileExists} "$OldFolder\${INSTALL_RECORD}"
+    CopyFiles /SILENT "$OldFolder\${INSTALL_RECORD}" $Record
+  ${Else}
+    File "/oname=$Record" "${FIRST_RECORD}"
+  ${EndIf}
+FunctionEnd
+
+; Calls FUNCTION with each path of KIND in $Record, pushed.
+Var RecordCall
+Var RecordFile
+Var RecordLine
+!macro FOR_EACH_RECORDED KIND FUNCTION
+  GetFunctionAddress $RecordCall ${FUNCTION}
+  Push "${KIND} "
+  Call ForEachRecorded
+!macroend
+Function ForEachRecorded
+  Exch $0
+  Push $1
+  Push $2
+  StrLen $1 $0
+  ClearErrors
+  FileOpen $RecordFile $Record r
+  ${IfNot} ${Errors}
+    ${Do}
+      ClearErrors
+      FileRead $RecordFile $RecordLine
+      ${If} ${Errors}
+        ${ExitDo}
+      ${EndIf}
+      ${TrimNewLines} $RecordLine $RecordLine
+      StrCpy $2 $RecordLine $1
+      ${If} $2 == $0
+        StrCpy $2 $RecordLine "" $1
+        Push $2
+        Call $RecordCall
+      ${EndIf}
+    ${Loop}
+    FileClose $RecordFile
+  ${EndIf}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
 
 !macro FILE_FUNCTIONS UN
 ; Whether a file can be replaced or removed now: pushes 0 while a program
@@ -67,6 +129,28 @@ FunctionEnd
 ; OUT, "" when they can: Morvane runs from it, or another program holds one.
 !macro WHY_IN_USE UN FOLDER OUT
   !insertmacro OWN_FILE_IN_USE "${UN}" "${FOLDER}" ${OUT}
+  !insertmacro IN_USE_REASON "${UN}" "${FOLDER}" ${OUT}
+!macroend
+; The same of the replaced install in $OldFolder, by its record.
+!macro WHY_REPLACED_IN_USE OUT
+  StrCpy $R1 ""
+  !insertmacro FOR_EACH_RECORDED file RecordedInUseStep
+  StrCpy ${OUT} $R1
+  !insertmacro IN_USE_REASON "" "$OldFolder" ${OUT}
+!macroend
+Function RecordedInUseStep
+  Pop $R3
+  ${If} $R1 == ""
+    Push "$OldFolder\$R3"
+    Call IsFree
+    Pop $R2
+    ${If} $R2 == 0
+      StrCpy $R1 "$OldFolder\$R3"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+; OUT, the first file found in use in FOLDER, made the reason.
+!macro IN_USE_REASON UN FOLDER OUT
   ${If} ${OUT} != ""
     Push "${FOLDER}\${PROGRAM}"
     Call ${UN}IsFree
@@ -128,24 +212,56 @@ FunctionEnd
     ${EndIf}
   ${EndIf}
 !macroend
-!macro SET_ASIDE_FILE FILE
-  !insertmacro MOVE_OWN_FILE "$INSTDIR" "$Aside" "${FILE}"
-!macroend
-!macro PUT_BACK_FILE FILE
-  !insertmacro MOVE_OWN_FILE "$Aside" "$INSTDIR" "${FILE}"
-!macroend
+Function SetAsideStep
+  Pop $R3
+  !insertmacro MOVE_OWN_FILE "$INSTDIR" "$Aside" "$R3"
+FunctionEnd
+Function PutBackStep
+  Pop $R3
+  !insertmacro MOVE_OWN_FILE "$Aside" "$INSTDIR" "$R3"
+FunctionEnd
 Function SetAside
   StrCpy $R9 0
-  !insertmacro FOR_EACH_OWN_FILE SET_ASIDE_FILE
+  !insertmacro FOR_EACH_RECORDED file SetAsideStep
   Push $R9
 FunctionEnd
 Function PutBack
   StrCpy $R9 0
-  !insertmacro FOR_EACH_OWN_FILE PUT_BACK_FILE
+  !insertmacro FOR_EACH_RECORDED file PutBackStep
   ${If} $R9 == 0
     RMDir /r "$Aside"
   ${EndIf}
   StrCpy $Aside ""
+FunctionEnd
+
+; The replaced install, wherever it was, once this one is complete: its
+; files (in place, already moved aside) and its folders while empty, and a
+; shortcut of another name than this one's.
+Function RemoveReplacedStep
+  Pop $R3
+  Delete "$OldFolder\$R3"
+FunctionEnd
+Function RemoveReplacedFolderStep
+  Pop $R3
+  RMDir "$OldFolder\$R3"
+FunctionEnd
+Function RemoveReplacedShortcutStep
+  Pop $R3
+  ${If} $R3 != "${SHORTCUT}"
+    Delete "$R3"
+  ${EndIf}
+FunctionEnd
+Function RemoveReplaced
+  ${If} $Aside != ""
+    RMDir /r "$Aside"
+  ${Else}
+    !insertmacro FOR_EACH_RECORDED file RemoveReplacedStep
+  ${EndIf}
+  !insertmacro FOR_EACH_RECORDED folder RemoveReplacedFolderStep
+  ${If} $INSTDIR != $OldFolder
+    RMDir "$OldFolder"
+  ${EndIf}
+  !insertmacro FOR_EACH_RECORDED shortcut RemoveReplacedShortcutStep
 FunctionEnd
 
 ; Removes the folders this install made, innermost first, while empty.
@@ -185,4 +301,20 @@ FunctionEnd
   ${If} $R6 > $R7
     StrCpy $R7 $R6
   ${EndIf}
+!macroend
+
+; This install's record, written last, from what the installer holds.
+!macro RECORD_FILE FILE
+  FileWrite $R0 "file ${FILE}$\r$\n"
+!macroend
+!macro RECORD_FOLDER FOLDER
+  FileWrite $R0 "folder ${FOLDER}$\r$\n"
+!macroend
+!macro WRITE_RECORD
+  ClearErrors
+  FileOpen $R0 "$INSTDIR\${INSTALL_RECORD}" w
+  !insertmacro FOR_EACH_OWN_FILE RECORD_FILE
+  !insertmacro FOR_EACH_STAGED_FOLDER RECORD_FOLDER
+  FileWrite $R0 "shortcut ${SHORTCUT}$\r$\n"
+  FileClose $R0
 !macroend
