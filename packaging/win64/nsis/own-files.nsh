@@ -33,7 +33,11 @@ Function FindRecord
   ${If} ${FileExists} "$OldFolder\${INSTALL_RECORD}"
     CopyFiles /SILENT "$OldFolder\${INSTALL_RECORD}" $Record
   ${Else}
+    ; Dated as it is unpacked: the installer stays the same bytes
+    ; whenever the source was checked out.
+    SetDateSave off
     File "/oname=$Record" "${FIRST_RECORD}"
+    SetDateSave on
   ${EndIf}
 FunctionEnd
 
