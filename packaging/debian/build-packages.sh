@@ -69,20 +69,24 @@ release_entry() {
     mv "$changelog.new" "$changelog"
 }
 
+# The packages of a chroot whose version is not the one a .buildinfo records.
+packages_not_as_recorded() {
+    in_chroot "$1" dpkg-query -W -f '${binary:Package} ${Version}\n' | "$top/tools/recorded-packages.sh" "$2"
+}
+
 # Makes the chroot hold the package versions a .buildinfo records: where
 # its image holds others, the recorded ones are installed from the archive;
 # where the archive has one no more, the build stops, naming each.
 install_recorded_packages() {
     local root=$1 folder=$2 suite=$3 record=$4 differing
     [[ -f $record ]] || fail "$suite: the release holds no $(basename "$record")"
-    differing=$(in_chroot "$root" dpkg-query -W -f '${binary:Package} ${Version}\n' | "$top/tools/recorded-packages.sh" "$record")
+    differing=$(packages_not_as_recorded "$root" "$record")
     if [[ -n $differing ]]; then
         log "$suite: packages not at the version recorded: $(wc -l <<<"$differing"); installing the recorded ones"
         # shellcheck disable=SC2046
         in_chroot "$root" sh -c 'apt-get update -qq && apt-get install -y -q --no-install-recommends --allow-downgrades "$@"' \
             sh $(awk '{ print $1 "=" $2 }' <<<"$differing") >"$folder/$suite-recorded.log" 2>&1 || true
-        differing=$(in_chroot "$root" dpkg-query -W -f '${binary:Package} ${Version}\n' |
-                    "$top/tools/recorded-packages.sh" "$record")
+        differing=$(packages_not_as_recorded "$root" "$record")
         if [[ -n $differing ]]; then
             awk '{ printf "debian: %s: recorded %s, here %s\n", $1, $2, $3 }' <<<"$differing" >&2
             fail "$suite: Debian's archive no longer has these versions (snapshot.debian.org keeps them)"

@@ -19,10 +19,11 @@
 set -euo pipefail
 . "$(dirname "$0")/../../tools/failure-report.sh"
 file=$1
+[[ -n ${MORVANE_RELEASE_SIGNATURES:-} || -n ${MORVANE_SIGN_PKCS12:-} || -n ${MORVANE_SIGN_CERT:-} ]] || exit 0
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
 if [[ -n ${MORVANE_RELEASE_SIGNATURES:-} ]]; then
-    scratch=$(mktemp -d)
-    trap 'rm -rf "$scratch"' EXIT
     name=$(basename "$file")
     # The one taken from a program of the same name first, then the others
     # (the uninstaller is signed under a temporary name).
@@ -39,15 +40,12 @@ if [[ -n ${MORVANE_RELEASE_SIGNATURES:-} ]]; then
     echo "sign.sh: no signature of the release fits $name: left unsigned" >&2
     exit 0
 fi
-[[ -n ${MORVANE_SIGN_PKCS12:-} || -n ${MORVANE_SIGN_CERT:-} ]] || exit 0
 
 if [[ -n ${MORVANE_SIGN_PKCS12:-} ]]; then
     credentials=(-pkcs12 "$MORVANE_SIGN_PKCS12")
 else
     credentials=(-certs "$MORVANE_SIGN_CERT" -key "${MORVANE_SIGN_KEY:?MORVANE_SIGN_KEY names no key}")
 fi
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 if [[ -n ${MORVANE_SIGN_PASSWORD:-} ]]; then
     (umask 077 && printf '%s' "$MORVANE_SIGN_PASSWORD" >"$scratch/password")
     credentials+=(-readpass "$scratch/password")
