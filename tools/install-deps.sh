@@ -19,12 +19,13 @@ packages=(
     fonts-dejavu-core fonts-liberation2
 )
 # The Windows stage: MinGW-w64, the tools that fetch and build Debian's Qt
-# source, Wine with a virtual display, NSIS, and what the checks use.
+# source, Wine with a virtual display, NSIS and the zip's encoder, and what
+# the checks use.
 windows_packages=(
     g++-mingw-w64-x86-64 googletest
     dpkg-dev xz-utils
     wine64 fonts-wine xvfb xauth xdotool xclip
-    nsis osslsigncode openssl
+    nsis advancecomp osslsigncode openssl
     python3 python3-pefile
 )
 # Comparing two builds of a download, the signatures of a release taken from it.

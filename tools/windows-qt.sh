@@ -71,11 +71,13 @@ options=(
     # Compiled for size (-Os): linked into one program, Qt is most of it.
     -DFEATURE_optimize_size=ON
     # What one window of line edits, labels and buttons never uses, which a
-    # static Qt would otherwise carry into it: the dialogs, views and
-    # widgets it has none of, the rich-text writers and readers, and PDF.
-    # (The windows11 style draws with a graphics effect, which needs the
-    # graphics view, and asks for the style sheet; the offscreen platform
-    # the tests run on needs FreeType.)
+    # static Qt would otherwise carry into it. (The windows11 and
+    # windowsvista styles name the graphics view, the tab bar and widget,
+    # the table view, the tool bar and main window, the input dialog and the
+    # style sheet, so those stay; the windows platform draws its cursors
+    # from XPM and reads QSettings; input methods need QLibrary; the
+    # offscreen platform the tests run on needs FreeType.)
+    # Dialogs, views and widgets the window has none of:
     -DFEATURE_calendarwidget=OFF
     -DFEATURE_datetimeedit=OFF
     -DFEATURE_colordialog=OFF
@@ -95,13 +97,63 @@ options=(
     -DFEATURE_undoview=OFF
     -DFEATURE_splashscreen=OFF
     -DFEATURE_systemtrayicon=OFF
+    -DFEATURE_statusbar=OFF
+    -DFEATURE_menubar=OFF
+    -DFEATURE_sizegrip=OFF
+    -DFEATURE_splitter=OFF
+    -DFEATURE_progressbar=OFF
+    -DFEATURE_tablewidget=OFF
+    -DFEATURE_treewidget=OFF
+    -DFEATURE_listwidget=OFF
+    -DFEATURE_textbrowser=OFF
+    -DFEATURE_formlayout=OFF
+    -DFEATURE_datawidgetmapper=OFF
+    -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_whatsthis=OFF
+    -DFEATURE_statustip=OFF
+    -DFEATURE_scroller=OFF
+    -DFEATURE_gestures=OFF
+    -DFEATURE_undocommand=OFF
+    # Models, documents and images it never reads or writes:
+    -DFEATURE_filesystemmodel=OFF
+    -DFEATURE_sortfilterproxymodel=OFF
+    -DFEATURE_transposeproxymodel=OFF
+    -DFEATURE_concatenatetablesproxymodel=OFF
+    -DFEATURE_identityproxymodel=OFF
     -DFEATURE_textodfwriter=OFF
     -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF
     -DFEATURE_pdf=OFF
     -DFEATURE_movie=OFF
-    -DFEATURE_filesystemmodel=OFF
-    -DFEATURE_undocommand=OFF
+    -DFEATURE_picture=OFF
+    -DFEATURE_imageformat_ppm=OFF
+    -DFEATURE_imageformat_xbm=OFF
+    -DFEATURE_image_heuristic_mask=OFF
+    -DFEATURE_image_text=OFF
+    -DFEATURE_imageio_text_loading=OFF
+    -DFEATURE_xmlstream=OFF
+    -DFEATURE_cborstreamwriter=OFF
+    -DFEATURE_mimetype=OFF
+    # Painting beyond 32 bits a pixel, which its screens never ask for:
+    -DFEATURE_raster_64bit=OFF
+    -DFEATURE_raster_fp=OFF
+    -DFEATURE_graphicsframecapture=OFF
+    # Services of the system it never calls:
+    -DFEATURE_process=OFF
+    -DFEATURE_desktopservices=OFF
+    -DFEATURE_sessionmanager=OFF
+    -DFEATURE_sharedmemory=OFF
+    -DFEATURE_systemsemaphore=OFF
+    -DFEATURE_filesystemwatcher=OFF
+    -DFEATURE_permissions=OFF
+    -DFEATURE_commandlineparser=OFF
+    -DFEATURE_translation=OFF
+    # Calendars, time zones and hashes it never shows or computes:
+    -DFEATURE_jalalicalendar=OFF
+    -DFEATURE_islamiccivilcalendar=OFF
+    -DFEATURE_hijricalendar=OFF
+    -DFEATURE_timezone=OFF
+    -DFEATURE_sha3_fast=OFF
 )
 # The UI Automation headers taken from the suite's MinGW-w64 (see below).
 uia_headers=(uiautomation.h uiautomationclient.h uiautomationcore.h uiautomationcoreapi.h)
