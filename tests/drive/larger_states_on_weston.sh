@@ -83,7 +83,10 @@ asked_by_weston() {
     sleep 1
     # shellcheck disable=SC2086
     xdotool key --delay 20 $keys
+    # Two seconds for every key to reach the window, then, on a loaded
+    # machine, up to ten more for the last of the compositor's replies.
     sleep 2
+    await check "$scratch/program.log" "$what" "$@" || true
     kill -0 "$pid" 2>/dev/null || { grep -i 'error' "$scratch/program.log"; echo "$what: the program ended"; return 1; }
     kill "$pid"
     wait "$pid" || true
