@@ -128,6 +128,11 @@ options=(
     -DFEATURE_picture=OFF
     -DFEATURE_imageformat_ppm=OFF
     -DFEATURE_imageformat_xbm=OFF
+    # The JPEG, GIF and ICO plugins (and the three libjpeg builds behind
+    # the first), which every program leaves out.
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_gif=OFF
+    -DFEATURE_ico=OFF
     -DFEATURE_image_heuristic_mask=OFF
     -DFEATURE_image_text=OFF
     -DFEATURE_imageio_text_loading=OFF
