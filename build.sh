@@ -20,6 +20,8 @@
 #                             file compared with its own (build-rebuild/)
 #   ./build.sh reproducible   the release, then rebuilt from its record by a
 #                             second clone and compared
+#   ./build.sh rebuild-elsewhere  that second half alone, for the release
+#                             in release/
 #   ./build.sh debian-smoke   the .debs in release/ installed and tried in clean
 #                             chroots of their releases
 #   ./build.sh readme-commands  the README's two commands run by a user with sudo
@@ -27,7 +29,8 @@
 #   ./build.sh ci             what CI runs after the tests: sanitize, fuzz for
 #                             60 s, windows signed with a throwaway certificate,
 #                             reproducible, debian-smoke and readme-commands;
-#                             beside them ports and unstable
+#                             beside them ports, debian, rebuild-elsewhere
+#                             and unstable
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/failure-report.sh
@@ -98,7 +101,12 @@ windows_build() {
     echo "$MORVANE_QT_PREFIX"
 
     stage "Windows build (MinGW-w64)"
-    configure windows
+    # A folder configured against another Qt (of an earlier key) keeps
+    # finding that one: it is configured afresh.
+    local fresh=()
+    [[ ! -f build-windows/CMakeCache.txt ]] ||
+        grep -q "^Qt6_DIR:PATH=$MORVANE_QT_PREFIX/" build-windows/CMakeCache.txt || fresh=(--fresh)
+    configure windows "${fresh[@]}"
     cmake --build --preset windows
 }
 
@@ -151,6 +159,10 @@ windows() {
     windows_build
     windows_tests
     windows_packages
+    windows_smoke
+}
+
+windows_smoke() {
     stage "Windows smoke test (fresh Wine prefix, no host drive)"
     xvfb-run -a -s "-screen 0 1024x768x24" packaging/win64/smoke-test.sh build-windows/release-facts.sh \
         build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/CPackConfig.cmake
@@ -185,18 +197,20 @@ chroots_in_background() {
 
 # Stages run beside the others, niced, so that they take the time the others
 # leave (waiting for the archive, dpkg or Wine); each one's output is shown,
-# and its failure fails the run, when they are waited for.
-background_stages=()
+# and its failure fails the run, when it is waited for (by name, or all).
+declare -A background_stages=()
 in_background() {
-    local log="build-chroots/$1.log"
-    nice -n 19 ./build.sh "$1" >"$log" 2>&1 &
-    background_stages+=("$!:$log")
+    nice -n 19 ./build.sh "$1" >"build-chroots/$1.log" 2>&1 &
+    background_stages[$1]=$!
 }
 wait_for_background() {
-    local entry status=0
-    for entry in "${background_stages[@]}"; do
-        wait "${entry%%:*}" || { status=1; echo "FAILED: ${entry#*:}"; }
-        cat "${entry#*:}"
+    local name names=("$@") status=0
+    (( ${#names[@]} )) || mapfile -t names < <(printf '%s\n' "${!background_stages[@]}" | sort)
+    for name in "${names[@]}"; do
+        [[ -n $name ]] || continue
+        wait "${background_stages[$name]}" || { status=1; echo "FAILED: build-chroots/$name.log"; }
+        cat "build-chroots/$name.log"
+        unset "background_stages[$name]"
     done
     return "$status"
 }
@@ -223,6 +237,11 @@ release() {
     windows_build
     windows_packages
     debian
+    assemble_release
+}
+
+# release/ from the Windows and Debian builds made.
+assemble_release() {
     rm -rf release
     mkdir release
     cp build-debian/morvane_*.orig.tar.xz build-debian/morvane_*.dsc build-debian/morvane_*.debian.tar.xz \
@@ -252,6 +271,10 @@ rebuild() {
 # the same .deb twice shows that the source package rebuilds it.
 reproducible() {
     release
+    rebuild_elsewhere
+}
+
+rebuild_elsewhere() {
     tools/install-deps.sh release
     stage "reproducible downloads: the release rebuilt in another folder"
     rm -rf build-repro
@@ -298,17 +321,30 @@ case "${1:-}" in
         rebuild "$2"
         ;;
     reproducible) reproducible ;;
+    rebuild-elsewhere) rebuild_elsewhere ;;
     debian-smoke) debian_smoke ;;
     readme-commands) readme_commands ;;
     ci)
+        # Everything the stages need, installed at once: stages run beside
+        # each other, and two apt-gets at a time would fail.
+        tools/install-deps.sh test fuzz windows debian release ports
         chroots_in_background
-        tools/install-deps.sh ports
         in_background ports
         sanitize
         fuzz 60
         [[ -n ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]] || throwaway_signing_certificate
-        windows
-        reproducible
+        windows_build
+        # The Debian packages are built while Wine runs the Windows tests
+        # and the smoke test, which leave most of the processor idle; the
+        # release is rebuilt, and built on unstable, while the Debian smoke
+        # test and the README's commands mostly wait for the archive.
+        in_background debian
+        windows_tests
+        windows_packages
+        windows_smoke
+        wait_for_background debian
+        assemble_release
+        in_background rebuild-elsewhere
         in_background unstable
         debian_smoke
         readme_commands
@@ -317,7 +353,7 @@ case "${1:-}" in
         stage "all passed"
         ;;
     *)
-        echo "usage: ./build.sh run|test|bench|sanitize|fuzz|ports|windows|debian|release|rebuild <folder>|reproducible|unstable|debian-smoke|readme-commands|ci" >&2
+        echo "usage: ./build.sh run|test|bench|sanitize|fuzz|ports|windows|debian|release|rebuild <folder>|reproducible|rebuild-elsewhere|unstable|debian-smoke|readme-commands|ci" >&2
         exit 2
         ;;
 esac
