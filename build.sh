@@ -29,8 +29,8 @@
 #   ./build.sh ci             what CI runs after the tests: sanitize, fuzz for
 #                             60 s, windows signed with a throwaway certificate,
 #                             reproducible, debian-smoke and readme-commands;
-#                             beside them ports, debian, rebuild-elsewhere
-#                             and unstable
+#                             beside them ports, rebuild-elsewhere and
+#                             unstable
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/failure-report.sh
@@ -159,10 +159,6 @@ windows() {
     windows_build
     windows_tests
     windows_packages
-    windows_smoke
-}
-
-windows_smoke() {
     stage "Windows smoke test (fresh Wine prefix, no host drive)"
     xvfb-run -a -s "-screen 0 1024x768x24" packaging/win64/smoke-test.sh build-windows/release-facts.sh \
         build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/CPackConfig.cmake
@@ -197,20 +193,18 @@ chroots_in_background() {
 
 # Stages run beside the others, niced, so that they take the time the others
 # leave (waiting for the archive, dpkg or Wine); each one's output is shown,
-# and its failure fails the run, when it is waited for (by name, or all).
-declare -A background_stages=()
+# and its failure fails the run, when they are waited for.
+background_stages=()
 in_background() {
-    nice -n 19 ./build.sh "$1" >"build-chroots/$1.log" 2>&1 &
-    background_stages[$1]=$!
+    local log="build-chroots/$1.log"
+    nice -n 19 ./build.sh "$1" >"$log" 2>&1 &
+    background_stages+=("$!:$log")
 }
 wait_for_background() {
-    local name names=("$@") status=0
-    (( ${#names[@]} )) || mapfile -t names < <(printf '%s\n' "${!background_stages[@]}" | sort)
-    for name in "${names[@]}"; do
-        [[ -n $name ]] || continue
-        wait "${background_stages[$name]}" || { status=1; echo "FAILED: build-chroots/$name.log"; }
-        cat "build-chroots/$name.log"
-        unset "background_stages[$name]"
+    local entry status=0
+    for entry in "${background_stages[@]}"; do
+        wait "${entry%%:*}" || { status=1; echo "FAILED: ${entry#*:}"; }
+        cat "${entry#*:}"
     done
     return "$status"
 }
@@ -237,11 +231,6 @@ release() {
     windows_build
     windows_packages
     debian
-    assemble_release
-}
-
-# release/ from the Windows and Debian builds made.
-assemble_release() {
     rm -rf release
     mkdir release
     cp build-debian/morvane_*.orig.tar.xz build-debian/morvane_*.dsc build-debian/morvane_*.debian.tar.xz \
@@ -333,17 +322,12 @@ case "${1:-}" in
         sanitize
         fuzz 60
         [[ -n ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]] || throwaway_signing_certificate
-        windows_build
-        # The Debian packages are built while Wine runs the Windows tests
-        # and the smoke test, which leave most of the processor idle; the
-        # release is rebuilt, and built on unstable, while the Debian smoke
-        # test and the README's commands mostly wait for the archive.
-        in_background debian
-        windows_tests
-        windows_packages
-        windows_smoke
-        wait_for_background debian
-        assemble_release
+        windows
+        release
+        # The release is rebuilt, and built on unstable, while the Debian
+        # smoke test and the README's commands mostly wait for the archive.
+        # (Beside the Windows tests, a build's disk writes slow Wine down
+        # until its tests time out.)
         in_background rebuild-elsewhere
         in_background unstable
         debian_smoke
