@@ -21,16 +21,35 @@ OneSizePolicy::OneSizePolicy(QWidget* window, QSize size) : QObject(window), win
 
 // On Wayland the window must take the size that goes with a state the
 // compositor grants, for as long as it lasts, so there it is let grow until
-// the compositor has it in the normal state again.
+// the compositor has it in the normal state again. The request to leave the
+// state waits there until the window has drawn a frame in it: a compositor
+// may compare the request with the state the window last committed (weston
+// does), and a request that comes between the window's acknowledgement and
+// its next commit then asks for no change and goes unanswered.
 void OneSizePolicy::takeBackLargerStates() {
     QWindow* handle = window_->windowHandle();
     if (!(handle->windowStates() & kLargerStates)) return;
-    if (OnWayland()) window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (OnWayland()) {
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        take_back_after_paint_ = true;
+        window_->update();
+        return;
+    }
+    queueTakeBack();
+}
+
+void OneSizePolicy::queueTakeBack() {
+    QWindow* handle = window_->windowHandle();
     QMetaObject::invokeMethod(
         this, [handle] { handle->setWindowStates(handle->windowStates() & ~kLargerStates); }, Qt::QueuedConnection);
 }
 
 bool OneSizePolicy::eventFilter(QObject* watched, QEvent* event) {
+    // Queued from the paint, the request goes out after the frame is flushed.
+    if (watched == window_ && event->type() == QEvent::Paint && take_back_after_paint_) {
+        take_back_after_paint_ = false;
+        queueTakeBack();
+    }
     // The native window exists once the widget is shown.
     if (watched == window_ && event->type() == QEvent::Show) {
         QWindow* handle = window_->windowHandle();

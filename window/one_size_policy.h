@@ -21,7 +21,9 @@ protected:
 
 private:
     void takeBackLargerStates();
+    void queueTakeBack();
 
     QWidget* window_;
     QSize size_;
+    bool take_back_after_paint_ = false;
 };
