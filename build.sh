@@ -40,6 +40,12 @@ jobs=$(nproc)
 # local-time dates the same times, for everyone.
 umask 022
 export TZ=UTC
+# The build's scripts and tests read text in one locale, whoever runs them
+# (in Turkish, [A-Z] has no I); the program itself starts in the caller's.
+if [[ ${1:-} != run ]]; then
+    export LC_ALL=C.UTF-8
+    unset LANGUAGE
+fi
 
 # Every date that goes into a build is the last commit's, so that the same
 # commit gives the same bytes.

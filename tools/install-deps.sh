@@ -24,7 +24,7 @@ packages=(
 windows_packages=(
     g++-mingw-w64-x86-64 googletest
     dpkg-dev xz-utils
-    wine64 fonts-wine xvfb xauth xdotool xclip
+    wine64 fonts-wine fontconfig xvfb xauth xdotool xclip
     nsis advancecomp osslsigncode openssl
     python3 python3-pefile
 )

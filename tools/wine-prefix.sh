@@ -3,6 +3,7 @@
 # has it.
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+wine_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # No Mono or Gecko to install, and no menu builder: it would mirror every
 # shortcut made inside the prefix into the host's own menus.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -12,6 +13,12 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [[ $(locale charmap 2>/dev/null) != UTF-8 ]]; then
     export LC_ALL=C.UTF-8
 fi
+# The fonts of a Windows system alone: Wine offers its programs every font
+# fontconfig knows as a font of the system's, so that what a program draws
+# would depend on what the host has installed (and, with no drive onto the
+# host, on files it cannot open).
+export FONTCONFIG_FILE="$wine_tools/wine-fonts.conf"
+unset FONTCONFIG_PATH FONTCONFIG_SYSROOT
 
 # Sets up the prefix WINEPREFIX names (quietly: tools/failure-report.sh).
 prepare_wine_prefix() {
@@ -22,35 +29,105 @@ prepare_wine_prefix() {
     # The faces a Windows system has (Tahoma, MS Sans Serif), from Wine's
     # own: Debian's Wine does not put them into a new prefix. Tahoma, the
     # system's face, is registered as Windows registers it, so that
-    # DirectWrite finds it and does not fall back on a face of the host's.
+    # DirectWrite finds it.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     local fonts='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts'
     quietly "$wine" reg add "$fonts" /v 'Tahoma (TrueType)' /d tahoma.ttf /f
     quietly "$wine" reg add "$fonts" /v 'Tahoma Bold (TrueType)' /d tahomabd.ttf /f
+    # Where Windows has Arial, its metric twin Liberation Sans (Debian 13
+    # moved Liberation 2's folder).
+    local file
+    for file in /usr/share/fonts/truetype/liberation{2,}/LiberationSans-*.ttf; do
+        [[ -e $file ]] || continue
+        cp "$file" "$WINEPREFIX/drive_c/windows/Fonts/"
+        quietly "$wine" reg add "$fonts" /v "$(fc-scan --format '%{fullname[0]}' "$file") (TrueType)" /d "${file##*/}" /f
+    done
+    check_windows_fonts
     "$wineserver" -w
 }
 
-# Run as a program, it runs a Windows program under Wine in WINEPREFIX,
-# setting the prefix up first where it is new: how the Windows build's
-# tests start their programs (cmake/mingw-w64-x86_64.cmake).
-#   wine-prefix.sh run <program> [<argument>...]
-if [[ ${BASH_SOURCE[0]} == "$0" && ${1:-} == run ]]; then
-    shift
-    set -euo pipefail
-    . "$(dirname "$0")/failure-report.sh"
-    : "${WINEPREFIX:?the prefix to run in}"
-    # Tests run side by side: the first sets the prefix up, the others wait.
-    exec 9>"$WINEPREFIX.lock"
-    flock 9
-    if [[ ! -e $WINEPREFIX/.prepared ]]; then
-        prepare_wine_prefix
-        # Wine's own desktop: its windows activate, and close at once, with
-        # no window manager on the display.
-        quietly "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
-        quietly "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
-        "$wineserver" -w
-        touch "$WINEPREFIX/.prepared"
+# Fails, saying why, where a Windows program in the prefix is offered a font
+# that only the host has: each family GDI lists must be one of the fonts in
+# the prefix's Fonts folder or Wine's own, and Wine must know of no font
+# outside them (the fonts DirectWrite lists beside the registered ones).
+check_windows_fonts() {
+    local lister="$WINEPREFIX/drive_c/windows/temp/offered-fonts.exe" offered own host_only leaked external
+    x86_64-w64-mingw32-gcc -O2 -o "$lister" "$wine_tools/offered-fonts.c" -lgdi32
+    offered=$("$wine" 'C:\windows\temp\offered-fonts.exe' | tr -d '\r' | sed 's/^@//' | LC_ALL=C sort -u)
+    rm -f "$lister"
+    # Families as fontconfig names them, more than one to a font at times.
+    families() { fc-scan --format '%{family}\n' "$@" 2>/dev/null | tr ',' '\n' | LC_ALL=C sort -u; }
+    own=$(families "$WINEPREFIX/drive_c/windows/Fonts" /usr/share/wine/fonts)
+    host_only=$(env -u FONTCONFIG_FILE fc-list --format '%{family}\n' | tr ',' '\n' | LC_ALL=C sort -u |
+        LC_ALL=C comm -23 - <(echo "$own"))
+    leaked=$(LC_ALL=C comm -12 <(echo "$offered") <(echo "$host_only") | sed '/^$/d')
+    external=$("$wine" reg query 'HKCU\Software\Wine\Fonts\External Fonts' 2>/dev/null | tr -d '\r' |
+        sed -n 's/^    \(.*\)    REG_SZ    .*/\1/p') || true
+    if [[ $'\n'$offered$'\n' != *$'\nTahoma\n'* ]]; then
+        echo "wine-prefix: Windows programs in $WINEPREFIX are not offered Tahoma, the system's face: its Fonts folder is not set up" >&2
+        return 1
     fi
-    exec 9>&-
-    exec "$wine" "$@"
+    if [[ -n $leaked || -n $external ]]; then
+        echo "wine-prefix: Windows programs in $WINEPREFIX are offered fonts that only the host has:" \
+             "$(echo "$leaked" "$external" | sed -n '/^ *$/!p' | sed -n 1,5p | paste -sd, - | sed 's/,/, /g')..." \
+             "(FONTCONFIG_FILE is ${FONTCONFIG_FILE:-unset}; Wine must see tools/wine-fonts.conf, which names no font)" >&2
+        return 1
+    fi
+    echo "wine-prefix: Windows programs are offered $(echo "$offered" | wc -l) font families, each a font of the prefix's" \
+         "($(echo "$offered" | paste -sd, - | sed 's/,/, /g')); none of the $(echo "$host_only" | sed '/^$/d' | wc -l) only the host has"
+}
+
+# Run as a program: the steps of the Windows build's tests under Wine, in
+# WINEPREFIX (cmake/mingw-w64-x86_64.cmake).
+#   wine-prefix.sh start                      sets the prefix up where it is
+#       new, checks its fonts, and starts a Wine server that serves every
+#       program of the run: one server that is ending can fail the next
+#       program started (Wine's "ShellExecuteEx failed: Internal error")
+#   wine-prefix.sh run <program> [<argument>...]   runs a Windows program
+#   wine-prefix.sh end                        ends the server, saving the
+#       prefix's registry, and waits until it is gone
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+    set -euo pipefail
+    . "$wine_tools/failure-report.sh"
+    : "${WINEPREFIX:?the prefix to run in}"
+    case ${1:-} in
+        start)
+            if [[ ! -e $WINEPREFIX/.prepared ]]; then
+                prepare_wine_prefix
+                # Wine's own desktop: its windows activate, and close at
+                # once, with no window manager on the display.
+                quietly "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+                quietly "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
+                touch "$WINEPREFIX/.prepared"
+            else
+                check_windows_fonts
+            fi
+            # A server of an earlier step ends first; this one stays until
+            # it is ended.
+            timeout 60 "$wineserver" -w || { echo "wine-prefix: Wine's server did not end within 60 s" >&2; exit 1; }
+            # Apart from the caller's output, which CTest waits to see closed.
+            "$wineserver" -p </dev/null >/dev/null 2>&1
+            ;;
+        run)
+            shift
+            [[ -e $WINEPREFIX/.prepared ]] || { echo "wine-prefix: $WINEPREFIX is not set up: 'wine-prefix.sh start' first" >&2; exit 1; }
+            # The program's output goes through a file: the Wine processes it
+            # starts stay with the server, and would hold a pipe of the
+            # caller's open, which CTest waits to see closed.
+            output=$(mktemp)
+            trap 'rm -f "$output"' EXIT
+            status=0
+            "$wine" "$@" </dev/null >"$output" 2>&1 &
+            program=$!
+            tail -n +1 -f --pid="$program" "$output" &
+            wait "$program" || status=$?
+            wait
+            exit "$status"
+            ;;
+        end)
+            "$wineserver" -k 2>/dev/null || true
+            timeout 60 "$wineserver" -w || { echo "wine-prefix: Wine's server did not end within 60 s" >&2; exit 1; }
+            ;;
+        *) echo "usage: wine-prefix.sh start | run <program> [<argument>...] | end" >&2; exit 2 ;;
+    esac
 fi

@@ -90,7 +90,7 @@ void AccessibleFieldTest::init() {
     other_ = new QLineEdit(window_.get());
     other_->setGeometry(10, 44, 300, 28);
     window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window_.get(), 60000));  // a loaded machine may take long
     QVERIFY(accessible());
     QVERIFY(dynamic_cast<AccessibleField*>(accessible()));
 }
@@ -271,7 +271,7 @@ void AccessibleFieldTest::charactersHaveTheirPlaceOnScreen() {
     const QString shown = " 69305155";
     QTest::keyClicks(field_, shown);
     other_->setFocus();  // no caret among the digits
-    QTRY_VERIFY(!field_->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!field_->hasFocus(), 60000);
     const QFontMetricsF metrics(field_->font(), field_);
     const QPoint origin = field_->mapToGlobal(QPoint(0, 0));
     QRect boxes;

@@ -211,6 +211,33 @@ QColor ActiveBorder() {
 // How the event loop ends when the program does not end it.
 constexpr int kStillRunning = 99;
 
+// The longest a wait for the window may take, on a loaded 2-core machine
+// too, before it fails; each ends as soon as what it waits for has come.
+constexpr int kPatience = 60000;
+
+// Waits until the window system has shown two frames of the window drawn
+// after the call: on Wayland the second waits for the compositor's frame
+// callback, which comes once it has handled every request sent before
+// (one that ends the connection ends the test).
+bool FramesShown(QWidget* window) {
+    struct UpdateRequests : QObject {
+        int seen = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::UpdateRequest) ++seen;
+            return QObject::eventFilter(watched, event);
+        }
+    } requests;
+    window->windowHandle()->installEventFilter(&requests);
+    bool shown = true;
+    for (int frame = 1; frame <= 2 && shown; ++frame) {
+        window->update();
+        window->windowHandle()->requestUpdate();
+        shown = QTest::qWaitFor([&] { return requests.seen >= frame; }, kPatience);
+    }
+    window->windowHandle()->removeEventFilter(&requests);
+    return shown;
+}
+
 class Form1Test : public QObject {
     Q_OBJECT
 
@@ -292,7 +319,7 @@ void Form1Test::initTestCase() {
 void Form1Test::init() {
     form_ = std::make_unique<Form1>();
     form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form_.get(), kPatience));
 }
 
 void Form1Test::cleanup() {
@@ -495,7 +522,7 @@ void Form1Test::textsFitTheirBoxes() {
     }
     // Drawn with no focus anywhere, so that no cursor or focus frame joins the ink.
     QApplication::focusWidget()->clearFocus();
-    QTRY_VERIFY(!QApplication::focusWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::focusWidget(), kPatience);
 
     // Whole where it is drawn: as large as where nothing can cut it, and
     // inside what holds it.
@@ -1053,17 +1080,18 @@ void Form1Test::largerStatesAreTakenBack() {
     const QSize size = form_->size();
     QWindow* window = form_->windowHandle();
     for (const Qt::WindowStates states : requests) window->setWindowStates(states);
-    QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowStates(Qt::WindowNoState));
-    // Time for the window system to answer, and, on Wayland, to drop a
-    // connection whose window does not take the size it was given.
-    QTest::qWait(300);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowStates() & ~Qt::WindowActive, Qt::WindowStates(Qt::WindowNoState), kPatience);
+    // The window system has answered every request (on Wayland a compositor
+    // drops the connection of a window that does not take the size it was
+    // given).
+    QVERIFY(FramesShown(form_.get()));
     QVERIFY(form_->isVisible());
     QCOMPARE(form_->windowState() & ~Qt::WindowActive, Qt::WindowStates(Qt::WindowNoState));
-    QTRY_COMPARE(form_->size(), size);
-    QTRY_COMPARE(form_->maximumSize(), size);
+    QTRY_COMPARE_WITH_TIMEOUT(form_->size(), size, kPatience);
+    QTRY_COMPARE_WITH_TIMEOUT(form_->maximumSize(), size, kPatience);
     // And no larger for a user to drag it to.
     form_->resize(size + QSize(50, 50));
-    QTest::qWait(100);
+    QVERIFY(FramesShown(form_.get()));
     QCOMPARE(form_->size(), size);
 }
 
@@ -1278,7 +1306,7 @@ void Form1Test::resultsAreReadableInEveryTheme() {
         QToolTip::setPalette(DarkPalette());
         QApplication::setPalette(DarkPalette());
         // The change reaches open windows through the event loop.
-        QTRY_COMPARE(form_->palette().color(QPalette::Window), DarkPalette().color(QPalette::Window));
+        QTRY_COMPARE_WITH_TIMEOUT(form_->palette().color(QPalette::Window), DarkPalette().color(QPalette::Window), kPatience);
     };
     if (dark == ThemeChange::BeforeStart) {
         form_.reset();
@@ -1337,7 +1365,7 @@ void Form1Test::resultsAreReadableInEveryTheme() {
             if (widget->inherits("QTipLabel") && widget->isVisible()) return widget;
         }
         return static_cast<QWidget*>(nullptr);
-    }()) != nullptr, 5000);
+    }()) != nullptr, kPatience);
     QCOMPARE(qobject_cast<QLabel*>(tip)->text(), denominator->toolTip());
     const QImage tip_shown = tip->grab().toImage();
     const qreal ratio = tip_shown.devicePixelRatio();
