@@ -370,10 +370,14 @@ int Form1Test::loopEndAfter(const std::function<void()>& action) {
 
 // Moves the focus with Tab, as a keyboard user would.
 void Form1Test::tabTo(const char* name) {
-    for (int presses = 0; presses < 8 && QApplication::focusWidget()->objectName() != name; ++presses) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int presses = 0; presses <= 8; ++presses) {
+        // None where another program's window has become the active one.
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused, qPrintable(QString("no focus to move to %1: the window is not active").arg(name)));
+        if (focused->objectName() == name) return;
+        QTest::keyClick(focused, Qt::Key_Tab);
     }
-    QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+    QFAIL(qPrintable(QString("Tab does not reach %1").arg(name)));
 }
 
 // A message box runs a loop of its own: watch for it from there, note what
@@ -662,6 +666,7 @@ void Form1Test::enterAndEscapeDoNotConvert() {
     type("txtDecimal", "0.75");
     for (const char* field : {"txtDecimal", "txtAccuracy", "txtNumerator", "txtDenominator"}) {
         tabTo(field);
+        if (QTest::currentTestFailed()) return;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -703,6 +708,7 @@ void Form1Test::enterPressesOnlyTheFocusedButtonOnce() {
     QFETCH(int, repeats);
     type("txtDecimal", "0.75");
     tabTo(qPrintable(button));
+    if (QTest::currentTestFailed()) return;
     QSignalSpy clicks(object<QPushButton>(qPrintable(button)), &QPushButton::clicked);
     // Pressed and released while the program runs, as a user presses it.
     const int loop_end = loopEndAfter([&] {
@@ -870,6 +876,7 @@ void Form1Test::longResultsAreMarkedWhereDigitsAreHidden() {
     check("txtDenominator", denominator_before);
     if (partly_selected) {
         tabTo("txtNumerator");
+        if (QTest::currentTestFailed()) return;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         for (int press = 0; press < 2; ++press) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(object<QLineEdit>("txtNumerator")->selectedText(), QString(" 8"));
@@ -878,8 +885,10 @@ void Form1Test::longResultsAreMarkedWhereDigitsAreHidden() {
         return;
     }
     tabTo("txtNumerator");
+    if (QTest::currentTestFailed()) return;
     check("txtNumerator", numerator_after);
     tabTo("txtDenominator");
+    if (QTest::currentTestFailed()) return;
     check("txtDenominator", denominator_after);
 }
 
@@ -925,6 +934,7 @@ void Form1Test::marksFollowEveryScrollPlace() {
     QTest::mouseMove(form_.get(), QPoint(1, 1));  // a hovered field may be drawn lighter
     if (!typed.isEmpty()) type("txtNumerator", typed);
     tabTo("txtNumerator");
+    if (QTest::currentTestFailed()) return;
     QLineEdit* field = object<QLineEdit>("txtNumerator");
     QTest::keyClick(field, Qt::Key(start));
     checkMarks(field, "at the start");
@@ -1213,6 +1223,7 @@ void Form1Test::resultIsAnnouncedToScreenReaders() {
     const Announcements announcements;
     type("txtDecimal", "3.14159");
     tabTo("cmdConvert");
+    if (QTest::currentTestFailed()) return;
     QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
     QCOMPARE(Announcements::heard.size(), size_t{1});
     QCOMPARE(Announcements::heard[0].message, QString("Numerator 201, denominator 64"));
