@@ -69,8 +69,9 @@ def main():
     decimal.call("org.a11y.atspi.EditableText", "SetTextContents", "(s)", "3.14159265358979323846")
     accuracy.call("org.a11y.atspi.EditableText", "SetTextContents", "(s)", "1e-15")
     convert.call("org.a11y.atspi.Action", "DoAction", "(i)", 0, reply="(b)")
-    # The press is animated: the result comes a moment later.
-    for _ in range(50):
+    # The press is animated: the result comes a moment later (a minute at
+    # most, on a loaded machine).
+    for _ in range(600):
         shown = numerator.call(TEXT, "GetText", "(ii)", 0, -1, reply="(s)")[0]
         if shown != "0":
             break

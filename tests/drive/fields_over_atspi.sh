@@ -18,7 +18,7 @@ gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method or
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-tries=50
+tries=300  # a minute: a loaded machine may take long
 status=1
 while [ "$tries" -gt 0 ]; do
     sleep 0.2

@@ -6,9 +6,10 @@ scratch=$(mktemp -d)
 pids=
 trap 'for pid in $pids; do kill "$pid" 2>/dev/null || true; done; rm -rf "$scratch"' EXIT
 
-# Waits up to ten seconds for a command to succeed.
+# Waits for a command to succeed, a minute at most: a loaded machine may
+# take long.
 await() {
-    tries=100
+    tries=600
     until "$@" >/dev/null 2>&1; do
         tries=$((tries - 1))
         [ "$tries" -gt 0 ] || return 1

@@ -45,6 +45,15 @@ check() {
     [ "$fixed" = "$last" ] || { echo "$what: the size limit ends at $last, not $fixed"; return 1; }
     echo "$what: passed"
 }
+# The check passed, and the window has committed a frame since the last
+# configure that the compositor has answered (its frame callback).
+answered() {
+    check "$@" >/dev/null &&
+        awk '/Received xdg_toplevel\.configure/ { committed = 0; answered = 0 }
+             / -> wl_surface@[0-9]+\.commit\(\)/ { committed = 1 }
+             /wl_callback@[0-9]+\.done\(/ { if (committed) answered = 1 }
+             END { exit !answered }' "$1"
+}
 # In a sanitizer build, Qt's Wayland plugin and libwayland-client keep a few
 # objects to the program's end: leaks are looked for in the offscreen runs.
 wayland_log() {
@@ -79,14 +88,15 @@ asked_by_weston() {
     shift 2
     XDG_RUNTIME_DIR="$scratch/nested" WAYLAND_DISPLAY=morvane-nested wayland_log "$program" 2>"$scratch/program.log" &
     pid=$!
-    await grep -q 'xdg_toplevel.*configure' "$scratch/program.log"
-    sleep 1
+    # weston's shortcuts act on the window with the keyboard focus.
+    await grep -q 'wl_keyboard@[0-9]*\.enter(' "$scratch/program.log" ||
+        { echo "$what: the window did not get the keyboard focus"; return 1; }
     # shellcheck disable=SC2086
     xdotool key --delay 20 $keys
-    # Two seconds for every key to reach the window, then, on a loaded
-    # machine, up to ten more for the last of the compositor's replies.
-    sleep 2
-    await check "$scratch/program.log" "$what" "$@" || true
+    # Every state granted and taken back, and a frame drawn since the last
+    # configure answered by the compositor, which by then would have ended
+    # a connection whose window does not take the size it was given.
+    await answered "$scratch/program.log" "$what" "$@" || true
     kill -0 "$pid" 2>/dev/null || { grep -i 'error' "$scratch/program.log"; echo "$what: the program ended"; return 1; }
     kill "$pid"
     wait "$pid" || true

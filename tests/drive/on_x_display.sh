@@ -11,7 +11,7 @@ trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXI
 # A free display number, which Xvfb names once it listens.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
-tries=100
+tries=600  # a minute: a loaded machine may take long
 until [ -s "$scratch/display" ]; do
     tries=$((tries - 1))
     [ "$tries" -gt 0 ] || { echo "on_x_display.sh: Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
