@@ -416,9 +416,9 @@ log "into another folder: moved, the old folder left with note.txt alone"
 # anything is written, one that fails while it writes.
 install "$release_version, to fail upgrading" "$local_programs" "${me[@]}" /S /CurrentUser
 "$wine" 'C:\holder.exe' "$local_programs\\LICENSE.txt" &
-for (( tries = 0; tries < 40; tries++ )); do
+for (( tries = 0; tries < 600; tries++ )); do  # a minute at most
     [[ -e $drive_c/held ]] && break
-    sleep 0.25
+    sleep 0.1
 done
 [[ -e $drive_c/held ]] || fail "the holder did not open LICENSE.txt"
 remember "$installed"
