@@ -119,7 +119,7 @@ if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
             status=0
             "$wine" "$@" </dev/null >"$output" 2>&1 &
             program=$!
-            tail -n +1 -f --pid="$program" "$output" &
+            tail -s 0.1 -n +1 -f --pid="$program" "$output" &
             wait "$program" || status=$?
             wait
             exit "$status"
