@@ -44,11 +44,20 @@ void OneSizePolicy::queueTakeBack() {
         this, [handle] { handle->setWindowStates(handle->windowStates() & ~kLargerStates); }, Qt::QueuedConnection);
 }
 
+void OneSizePolicy::fixSize() {
+    window_->setFixedSize(size_);
+    window_->resize(size_);  // setFixedSize() leaves the size alone where the limits stay
+}
+
 bool OneSizePolicy::eventFilter(QObject* watched, QEvent* event) {
-    // Queued from the paint, the request goes out after the frame is flushed.
+    // Queued from the paint, each goes out after the frame is flushed.
     if (watched == window_ && event->type() == QEvent::Paint && take_back_after_paint_) {
         take_back_after_paint_ = false;
         queueTakeBack();
+    }
+    if (watched == window_ && event->type() == QEvent::Paint && fix_after_paint_) {
+        fix_after_paint_ = false;
+        QMetaObject::invokeMethod(this, &OneSizePolicy::fixSize, Qt::QueuedConnection);
     }
     // The native window exists once the widget is shown.
     if (watched == window_ && event->type() == QEvent::Show) {
@@ -67,8 +76,17 @@ bool OneSizePolicy::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_->windowHandle() && event->type() == QEvent::WindowStateChange &&
         event->spontaneous() && !(window_->windowHandle()->windowStates() & kLargerStates) &&
         (window_->size() != size_ || window_->maximumSize() != size_)) {
-        window_->setFixedSize(size_);
-        window_->resize(size_);  // setFixedSize() leaves the size alone where the limits stay
+        if (OnWayland()) {
+            // The limits go out with a commit of their own. Made before the
+            // window has drawn a frame in the normal state, that commit
+            // carries the larger state's frame, which has no title bar, and
+            // mutter cuts the window's geometry (title bar included) to that
+            // frame for good.
+            fix_after_paint_ = true;
+            window_->update();
+        } else {
+            fixSize();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

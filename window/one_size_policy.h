@@ -22,8 +22,10 @@ protected:
 private:
     void takeBackLargerStates();
     void queueTakeBack();
+    void fixSize();
 
     QWidget* window_;
     QSize size_;
     bool take_back_after_paint_ = false;
+    bool fix_after_paint_ = false;
 };
