@@ -36,6 +36,16 @@ check() {
         esac
         sed -n "/^configure .*$granted/,\$p" "$scratch/protocol" | grep -q "^$taken_back" ||
             { echo "$what: $state not granted and taken back"; return 1; }
+        # Taken back only once the window has acknowledged the state and
+        # committed a frame drawn in it: a compositor may compare the
+        # request with the state last committed (weston does).
+        order=$(awk -v granted="$granted" -v taken_back="$taken_back" '
+            $0 ~ "Received xdg_toplevel\\.configure .*" granted { in_state = 1 }
+            in_state && /-> xdg_surface[@#][0-9]+\.ack_configure\(/ { acked = 1 }
+            in_state && acked && /-> wl_surface[@#][0-9]+\.attach\(/ { attached = 1 }
+            in_state && attached && /-> wl_surface[@#][0-9]+\.commit\(\)/ { drawn = 1 }
+            in_state && $0 ~ "-> xdg_toplevel[@#][0-9]+\\." taken_back "\\(" { print drawn ? "after" : "before"; exit }' "$log")
+        [ "$order" = after ] || { echo "$what: $state taken back before a frame drawn in it was committed"; return 1; }
     done
     ! grep '^configure' "$scratch/protocol" | tail -n 1 | grep -q 'WindowMaximized\|WindowFullScreen' ||
         { echo "$what: not in the normal state at the end"; return 1; }
