@@ -60,8 +60,8 @@ check() {
 answered() {
     check "$@" >/dev/null &&
         awk '/Received xdg_toplevel\.configure/ { committed = 0; answered = 0 }
-             / -> wl_surface@[0-9]+\.commit\(\)/ { committed = 1 }
-             /wl_callback@[0-9]+\.done\(/ { if (committed) answered = 1 }
+             / -> wl_surface[@#][0-9]+\.commit\(\)/ { committed = 1 }
+             /wl_callback[@#][0-9]+\.done\(/ { if (committed) answered = 1 }
              END { exit !answered }' "$1"
 }
 # In a sanitizer build, Qt's Wayland plugin and libwayland-client keep a few
@@ -99,7 +99,7 @@ asked_by_weston() {
     XDG_RUNTIME_DIR="$scratch/nested" WAYLAND_DISPLAY=morvane-nested wayland_log "$program" 2>"$scratch/program.log" &
     pid=$!
     # weston's shortcuts act on the window with the keyboard focus.
-    await grep -q 'wl_keyboard@[0-9]*\.enter(' "$scratch/program.log" ||
+    await grep -q 'wl_keyboard[@#][0-9]*\.enter(' "$scratch/program.log" ||
         { echo "$what: the window did not get the keyboard focus"; return 1; }
     # shellcheck disable=SC2086
     xdotool key --delay 20 $keys

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#if QT_CONFIG(process)
+#include <QProcess>
+#endif
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -219,6 +222,27 @@ constexpr int kPatience = 60000;
 // after the call: on Wayland the second waits for the compositor's frame
 // callback, which comes once it has handled every request sent before
 // (one that ends the connection ends the test).
+// The window's size as the compositor knows it, title bar and frame
+// included ("408x147"), where the run names a command that asks it
+// (MORVANE_TEST_COMPOSITOR_GEOMETRY); empty where none is named.
+QString CompositorGeometry() {
+#if QT_CONFIG(process)
+    const QStringList command = QProcess::splitCommand(qEnvironmentVariable("MORVANE_TEST_COMPOSITOR_GEOMETRY"));
+    if (command.isEmpty()) return QString();
+    QProcess asked;
+    asked.start(command.first(), command.mid(1));
+    // With the event loop running: the shell may ask the window something
+    // (its accessibility) before it answers.
+    if (!QTest::qWaitFor([&] { return asked.state() == QProcess::NotRunning; }, kPatience) ||
+        asked.exitStatus() != QProcess::NormalExit || asked.exitCode() != 0) {
+        return QString("(no answer: %1)").arg(QString::fromUtf8(asked.readAllStandardError()).trimmed());
+    }
+    return QString::fromUtf8(asked.readAllStandardOutput()).trimmed();
+#else
+    return QString();
+#endif
+}
+
 bool FramesShown(QWidget* window) {
     struct UpdateRequests : QObject {
         int seen = 0;
@@ -1088,6 +1112,11 @@ void Form1Test::largerStatesAreTakenBack_data() {
 void Form1Test::largerStatesAreTakenBack() {
     QFETCH(std::vector<Qt::WindowStates>, requests);
     const QSize size = form_->size();
+    const QString known = CompositorGeometry();
+    if (qEnvironmentVariableIsSet("MORVANE_TEST_COMPOSITOR_GEOMETRY")) {
+        // The run that asks the compositor: no pass without its answer.
+        QVERIFY2(QRegularExpression("[0-9]+x[0-9]+").match(known).hasMatch(), qPrintable(known));
+    }
     QWindow* window = form_->windowHandle();
     for (const Qt::WindowStates states : requests) window->setWindowStates(states);
     QTRY_COMPARE_WITH_TIMEOUT(window->windowStates() & ~Qt::WindowActive, Qt::WindowStates(Qt::WindowNoState), kPatience);
@@ -1103,6 +1132,9 @@ void Form1Test::largerStatesAreTakenBack() {
     form_->resize(size + QSize(50, 50));
     QVERIFY(FramesShown(form_.get()));
     QCOMPARE(form_->size(), size);
+    // And the compositor places, snaps and frames it at that size again, its
+    // title bar included.
+    QTRY_COMPARE_WITH_TIMEOUT(CompositorGeometry(), known, kPatience);
 }
 
 void Form1Test::fieldsAreNamedForScreenReaders_data() {
