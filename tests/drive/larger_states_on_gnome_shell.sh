@@ -12,18 +12,7 @@ if [ -z "${MORVANE_GNOME_SESSION:-}" ]; then
     MORVANE_GNOME_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
 tests=$1
-scratch=$(mktemp -d)
-pids=
-trap 'for pid in $pids; do kill "$pid" 2>/dev/null || true; done; rm -rf "$scratch"' EXIT
-# Waits for a command to succeed, a minute at most.
-await() {
-    tries=600
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
+. "$here/scratch_and_await.sh"
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$scratch/system-bus"
