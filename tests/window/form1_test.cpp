@@ -1119,13 +1119,20 @@ void Form1Test::largerStatesAreTakenBack() {
     }
     QWindow* window = form_->windowHandle();
     for (const Qt::WindowStates states : requests) window->setWindowStates(states);
-    QTRY_COMPARE_WITH_TIMEOUT(window->windowStates() & ~Qt::WindowActive, Qt::WindowStates(Qt::WindowNoState), kPatience);
-    // The window system has answered every request (on Wayland a compositor
-    // drops the connection of a window that does not take the size it was
-    // given).
-    QVERIFY(FramesShown(form_.get()));
+    // Back in the normal state once the window system has answered every
+    // request: the state the program asks for holds at once, and a
+    // compositor's grant of an earlier request may still come after it, to
+    // be taken back in turn (on Wayland a compositor also drops the
+    // connection of a window that does not take the size it was given).
+    const auto normal = [&] {
+        return !(window->windowStates() & ~Qt::WindowActive) && !(form_->windowState() & ~Qt::WindowActive);
+    };
+    for (int answered = 0; answered < 2; ++answered) {
+        QTRY_VERIFY_WITH_TIMEOUT(normal(), kPatience);
+        QVERIFY(FramesShown(form_.get()));
+    }
     QVERIFY(form_->isVisible());
-    QCOMPARE(form_->windowState() & ~Qt::WindowActive, Qt::WindowStates(Qt::WindowNoState));
+    QVERIFY2(normal(), qPrintable(QString("in the states %1").arg(int(form_->windowState()))));
     QTRY_COMPARE_WITH_TIMEOUT(form_->size(), size, kPatience);
     QTRY_COMPARE_WITH_TIMEOUT(form_->maximumSize(), size, kPatience);
     // And no larger for a user to drag it to.
