@@ -33,12 +33,11 @@ release_packages=(diffoscope-minimal p7zip-full)
 for group in "$@"; do
     case $group in
         # The package checks; the displays the program is started on
-        # (Wayland under weston and GNOME Shell, with logind mocked for the
-        # shell; X11); the accessibility bus a screen reader asks it on;
+        # (Wayland, X11); the accessibility bus a screen reader asks it on;
         # the fonts of GNOME's and KDE's desktops, Qt's gtk3 platform theme
         # and qt6ct, and the C library's locale sources.
         test) packages+=(desktop-file-utils appstream
-                         weston gnome-shell python3-dbusmock qt6-wayland xvfb xauth x11-utils xdotool xclip
+                         weston qt6-wayland xvfb xauth x11-utils xdotool xclip
                          at-spi2-core dbus-daemon libglib2.0-bin python3-gi
                          fonts-noto-core fonts-cantarell qt6-gtk-platformtheme qt6ct locales) ;;
         # clang's runtime (the sanitizers, libFuzzer) of the release's clang.

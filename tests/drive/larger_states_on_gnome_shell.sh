@@ -15,6 +15,10 @@ tests=$1
 . "$here/scratch_and_await.sh"
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The shell's settings from a file of the test's own: no animations, which
+# hold back the frames a maximised window is answered with.
+mkdir -p "$HOME/.config/glib-2.0/settings"
+printf '[org/gnome/desktop/interface]\nenable-animations=false\n' >"$HOME/.config/glib-2.0/settings/keyfile"
 dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$scratch/system-bus"
 DBUS_SYSTEM_BUS_ADDRESS=$(sed -n 1p "$scratch/system-bus")
 pids="$pids $(sed -n 2p "$scratch/system-bus")"
@@ -23,7 +27,7 @@ export DBUS_SYSTEM_BUS_ADDRESS
 pids="$pids $!"
 await gdbus introspect --system --dest org.freedesktop.login1 --object-path /org/freedesktop/login1 ||
     { cat "$scratch/logind.log"; echo "no mocked logind"; exit 1; }
-gnome-shell --headless --wayland --no-x11 --virtual-monitor 1024x768 --wayland-display=morvane-gnome \
+GSETTINGS_BACKEND=keyfile gnome-shell --headless --wayland --no-x11 --virtual-monitor 1024x768 --wayland-display=morvane-gnome \
     >"$scratch/shell.log" 2>&1 &
 pids="$pids $!"
 geometry="/usr/bin/python3 $here/window_geometry_in_gnome_shell.py"
