@@ -55,11 +55,11 @@ check_windows_fonts() {
     x86_64-w64-mingw32-gcc -O2 -o "$lister" "$wine_tools/offered-fonts.c" -lgdi32
     offered=$("$wine" 'C:\windows\temp\offered-fonts.exe' | tr -d '\r' | sed 's/^@//' | LC_ALL=C sort -u)
     rm -f "$lister"
-    # Families as fontconfig names them, more than one to a font at times.
-    families() { fc-scan --format '%{family}\n' "$@" 2>/dev/null | tr ',' '\n' | LC_ALL=C sort -u; }
-    own=$(families "$WINEPREFIX/drive_c/windows/Fonts" /usr/share/wine/fonts)
-    host_only=$(env -u FONTCONFIG_FILE fc-list --format '%{family}\n' | tr ',' '\n' | LC_ALL=C sort -u |
-        LC_ALL=C comm -23 - <(echo "$own"))
+    # Families as fontconfig names them, more than one to a font at times:
+    # one a line, sorted.
+    families() { tr ',' '\n' | LC_ALL=C sort -u; }
+    own=$(fc-scan --format '%{family}\n' "$WINEPREFIX/drive_c/windows/Fonts" /usr/share/wine/fonts 2>/dev/null | families)
+    host_only=$(env -u FONTCONFIG_FILE fc-list --format '%{family}\n' | families | LC_ALL=C comm -23 - <(echo "$own"))
     leaked=$(LC_ALL=C comm -12 <(echo "$offered") <(echo "$host_only") | sed '/^$/d')
     external=$("$wine" reg query 'HKCU\Software\Wine\Fonts\External Fonts' 2>/dev/null | tr -d '\r' |
         sed -n 's/^    \(.*\)    REG_SZ    .*/\1/p') || true

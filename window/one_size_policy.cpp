@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 // The states that give a window another size than its own.
@@ -51,13 +53,11 @@ void OneSizePolicy::fixSize() {
 
 bool OneSizePolicy::eventFilter(QObject* watched, QEvent* event) {
     // Queued from the paint, each goes out after the frame is flushed.
-    if (watched == window_ && event->type() == QEvent::Paint && take_back_after_paint_) {
-        take_back_after_paint_ = false;
-        queueTakeBack();
-    }
-    if (watched == window_ && event->type() == QEvent::Paint && fix_after_paint_) {
-        fix_after_paint_ = false;
-        QMetaObject::invokeMethod(this, &OneSizePolicy::fixSize, Qt::QueuedConnection);
+    if (watched == window_ && event->type() == QEvent::Paint) {
+        if (std::exchange(take_back_after_paint_, false)) queueTakeBack();
+        if (std::exchange(fix_after_paint_, false)) {
+            QMetaObject::invokeMethod(this, &OneSizePolicy::fixSize, Qt::QueuedConnection);
+        }
     }
     // The native window exists once the widget is shown.
     if (watched == window_ && event->type() == QEvent::Show) {

@@ -218,10 +218,6 @@ constexpr int kStillRunning = 99;
 // too, before it fails; each ends as soon as what it waits for has come.
 constexpr int kPatience = 60000;
 
-// Waits until the window system has shown two frames of the window drawn
-// after the call: on Wayland the second waits for the compositor's frame
-// callback, which comes once it has handled every request sent before
-// (one that ends the connection ends the test).
 // The window's size as the compositor knows it, title bar and frame
 // included ("408x147"), where the run names a command that asks it
 // (MORVANE_TEST_COMPOSITOR_GEOMETRY); empty where none is named.
@@ -243,6 +239,10 @@ QString CompositorGeometry() {
 #endif
 }
 
+// Waits until the window system has shown two frames of the window drawn
+// after the call: on Wayland the second waits for the compositor's frame
+// callback, which comes once it has handled every request sent before
+// (one that ends the connection ends the test).
 bool FramesShown(QWidget* window) {
     struct UpdateRequests : QObject {
         int seen = 0;
