@@ -20,9 +20,10 @@ await_window() {
 
 # Presses the keys given, which copy, and prints what the program put on the
 # clipboard. The clipboard holds a mark of this script's first, so that what
-# is read is the program's copy, not an earlier one; fails where none comes.
+# is read is the program's copy, not an earlier one; fails where none comes,
+# or, with $copy_wait set, returns 1 once that many seconds have passed.
 copied_by() {
-    local mark="(nothing copied by Morvane)" text deadline=$((SECONDS + ${window_wait:-60}))
+    local mark="(nothing copied by Morvane)" text deadline=$((SECONDS + ${copy_wait:-${window_wait:-60}}))
     # In the foreground of a job of its own, so that it ends when the
     # program takes the clipboard, or with the wait.
     timeout "$((${window_wait:-60} + 10))" xclip -quiet -selection clipboard -i <<<"$mark" >/dev/null 2>&1 &
@@ -35,18 +36,20 @@ copied_by() {
         text=$(xclip -o -selection clipboard 2>/dev/null) && [[ $text != "$mark" ]] && { printf '%s' "$text"; return 0; }
         sleep 0.05
     done
+    [[ -z ${copy_wait:-} ]] || return 1
     fail "nothing on the clipboard within ${window_wait:-60} s of pressing $*"
 }
 
 # Types a text into the field that has the focus, over what it holds, until
 # the field, copied whole, reads back that text: keys pressed before the
-# window takes them are lost.
+# window takes them are lost, the copy's too, so that a try with nothing
+# copied within a few seconds is made again.
 type_into_field() {
     local text=$1 field=$2 held deadline=$((SECONDS + ${window_wait:-60}))
     while :; do
         xdotool key --delay 50 ctrl+a
         xdotool type --delay 50 "$text"
-        held=$(copied_by ctrl+a ctrl+c)
+        held=$(copy_wait=5 copied_by ctrl+a ctrl+c) || held="(nothing copied)"
         [[ $held == "$text" ]] && return 0
         (( SECONDS < deadline )) || fail "the $field field did not take '$text': it holds '$held'"
     done
