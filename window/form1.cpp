@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,9 +45,17 @@ QSize WindowSize() { return QSize(PixelsFromTwips(6024), PixelsFromTwips(1704));
 // twips (240 of them, 16 pixels), so that they grow with their boxes and
 // not with the font DPI alone.
 QFont CaptionFont() {
+    // The face the layout was made for, then the closest in metrics. Only
+    // those installed are asked for: each one missing before the first
+    // installed costs a search among every font for its stand-ins.
+    const QStringList faces = {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"};
+    const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const QString& face : faces) {
+        if (installed.contains(face, Qt::CaseInsensitive)) families << face;
+    }
     QFont font;
-    // The face the layout was made for, then the closest in metrics.
-    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"});
+    font.setFamilies(families.isEmpty() ? faces : families);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(PixelsFromTwips(12 * 1440 / 72));
     font.setWeight(QFont::Normal);

@@ -486,11 +486,20 @@ void Form1Test::captionsAndTextsAreAligned() {
 
 void Form1Test::fontsAreTheLayoutsOrTheDesktops() {
     // The layout's face at 12 points where it names one, measured as the
-    // layout is (1440 twips to the inch, 15 to the pixel: 16 pixels); the
-    // desktop's face elsewhere.
+    // layout is (1440 twips to the inch, 15 to the pixel: 16 pixels), or
+    // the first installed of those closest to it in metrics; the desktop's
+    // face elsewhere.
+    QString layout_face;
+    for (const QString face : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"}) {
+        if (QFontDatabase::families().contains(face, Qt::CaseInsensitive)) {
+            layout_face = face;
+            break;
+        }
+    }
+    if (layout_face.isEmpty()) QSKIP("none of the layout's faces is installed");
     for (const char* name : {"Label1", "Label2", "txtNumerator", "txtDenominator"}) {
         const QFont font = object<QWidget>(name)->font();
-        QCOMPARE(font.families().value(0), QString("MS Sans Serif"));
+        QCOMPARE(QFontInfo(font).family().toLower(), layout_face.toLower());
         QCOMPARE(font.pixelSize(), 16);
         QCOMPARE(font.weight(), QFont::Normal);
         QVERIFY(!font.italic());
