@@ -10,8 +10,9 @@
 #   debian-chroot.sh run <folder> [--bind <host folder> <folder inside>]...
 #                        [<name>=<value>...] <command>...
 #       runs a command as root in an unpacked chroot, with an environment of
-#       its own (PATH, HOME and the values given); /proc, /sys and the
-#       folders bound are mounted for that command alone.
+#       its own (PATH, HOME and the values given); /proc, /sys, terminals
+#       of its own (/dev/pts) and the folders bound are mounted for that
+#       command alone.
 # Both need root (or sudo): mmdebstrap's root mode and chroot do.
 set -euo pipefail
 . "$(dirname "$0")/failure-report.sh"
@@ -83,6 +84,10 @@ case ${1:-} in
             mount --bind "$root" "$root"
             mount -t proc proc "$root/proc"
             mount -t sysfs sysfs "$root/sys"
+            # Terminals of its own, for programs that act on being given one.
+            mkdir -p "$root/dev/pts"
+            mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
+            mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"
             for (( i = 0; i < count; i += 2 )); do
                 mkdir -p "$root/${@:i+2:1}"
                 mount --bind "${@:i+1:1}" "$root/${@:i+2:1}"

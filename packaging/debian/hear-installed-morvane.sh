@@ -27,30 +27,45 @@ mkdir -p "$HOME/.config/speech-dispatcher"
 { cat /etc/speech-dispatcher/speechd.conf; echo 'AudioOutputMethod "alsa"'; } \
     >"$HOME/.config/speech-dispatcher/speechd.conf"
 
+# Orca writes its log line by line to a terminal, and in blocks to a file:
+# so it writes to a terminal of script's, which copies each line to the log
+# as it comes.
 orca_log=$HOME/orca.log
-orca --debug-file="$orca_log" >"$HOME/orca.out" 2>&1 &
+script -qfc "orca --debug-file=/dev/tty >$HOME/orca.out 2>&1" "$orca_log" </dev/null >/dev/null 2>&1 &
 orca_pid=$!
 # Orca is gone before this ends: another one would not start while it runs.
 trap 'kill $orca_pid ${program_pid:-} 2>/dev/null || true; wait $orca_pid 2>/dev/null || true' EXIT
-# Orca has started once it says so; it logs each utterance quoted, with the
-# voice's settings after it.
-started() { grep -qF -- "SPEECH OUTPUT: 'Screen reader on.'" "$orca_log" 2>/dev/null; }
-for (( tries = 0; tries < 150; tries++ )); do
-    started && break
-    sleep 0.2
-done
-started || { cat "$HOME/orca.out"; fail "Orca did not start"; }
+# What Orca sent to speech, from line $1 of the log on: each utterance
+# quoted, with the voice's settings after it.
+said_from() {
+    tail -n "+$1" "$orca_log" | tr -d '\r' | sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1/p"
+}
+# Waits, a minute at most, until Orca has said a text matching a pattern
+# since line $1 of the log.
+await_said() {
+    local from=$1 pattern=$2 tries
+    for (( tries = 0; tries < 600; tries++ )); do
+        said_from "$from" | grep -qxE -- "$pattern" && return 0
+        kill -0 "$orca_pid" 2>/dev/null || { cat "$HOME/orca.out"; fail "Orca ended"; }
+        sleep 0.1
+    done
+    return 1
+}
+await_said 1 "Screen reader on\." || { cat "$HOME/orca.out"; fail "Orca did not start within a minute"; }
 orca_version=$(orca --version | grep -oE '[0-9][0-9.]*' | head -n 1)
 
-# Orca writes its log in blocks: it is read once Orca has ended. Until then
-# each step of the session notes when it began, and the utterances between
-# its time and the next step's are what it made Orca say.
+# Each step of the session notes when it began, and the utterances between
+# its time and the next step's are what it made Orca say. A step ends once
+# Orca has said the last thing it must say for it, a text matching a
+# pattern.
 steps=$HOME/steps
 step() {
-    local name=$1; shift
+    local name=$1 last=$2 from
+    shift 2
+    from=$(( $(wc -l <"$orca_log") + 1 ))
     printf '%s\t%s\n' "$(date +%T.%6N)" "$name" >>"$steps"
     "$@"
-    sleep 2
+    await_said "$from" "$last" || fail "$name: Orca said nothing like '$last' within a minute"
 }
 keys() { xdotool key --delay 100 "$@"; }
 typed() { xdotool type --delay 100 "$1"; }
@@ -70,33 +85,41 @@ start_program() {
 }
 
 # The session: Convert by Enter, read the results, convert again by Space
-# to results longer than their fields, and read those.
-step "start" start_program
-step "Tab to the accuracy" keys Tab
-step "back to the value" keys shift+Tab
-step "typing" typed 3.14159
-step "Tab to Convert" keys Tab Tab Tab Tab
-step "Enter on Convert" keys Return
-step "back to the denominator" keys shift+Tab
-step "back to the numerator" keys shift+Tab
-step "back to the value again" keys shift+Tab shift+Tab
-step "typing again" typed 3.14159265358979323846264338327
-step "Tab to the accuracy again" keys Tab
-step "typing the accuracy" typed 1e-15
-step "Tab to Convert again" keys Tab Tab Tab
-step "Space on Convert" keys space
-step "Tab from Convert" keys Tab
-step "back to the long denominator" keys shift+Tab shift+Tab
-step "back to the long numerator" keys shift+Tab
-# Orca's last lines are written out with more to log.
-step "end" keys shift shift shift
+# to results longer than their fields, and read those. Where Qt makes no
+# announcement, Convert's step ends with the key's echo.
+step "start" "0\." start_program
+step "Tab to the accuracy" "0\.001 selected\." keys Tab
+step "back to the value" "0 selected\." keys shift+Tab
+step "typing" "9 ?" typed 3.14159
+# Orca 43 calls a button a push button, 48 a button.
+step "Tab to Convert" "Convert (push )?button\." keys Tab Tab Tab Tab
+if [[ $announces == yes ]]; then
+    step "Enter on Convert" "Numerator 201, denominator 64" keys Return
+else
+    step "Enter on Convert" "return ?" keys Return
+fi
+step "back to the denominator" " 64 selected\." keys shift+Tab
+step "back to the numerator" " 201 selected\." keys shift+Tab
+step "back to the value again" "3\.14159 selected\." keys shift+Tab shift+Tab
+step "typing again" "7 ?" typed 3.14159265358979323846264338327
+step "Tab to the accuracy again" "0\.001 selected\." keys Tab
+step "typing the accuracy" "5 ?" typed 1e-15
+step "Tab to Convert again" "Convert (push )?button\." keys Tab Tab Tab
+if [[ $announces == yes ]]; then
+    step "Space on Convert" "Numerator 80143857, denominator 25510582" keys space
+else
+    step "Space on Convert" "space ?" keys space
+fi
+step "Tab from Convert" "Exit (push )?button\." keys Tab
+step "back to the long denominator" " 25510582 selected\." keys shift+Tab shift+Tab
+step "back to the long numerator" " 80143857 selected\." keys shift+Tab
 kill "$program_pid"
 kill "$orca_pid"
 wait "$orca_pid" || true
 
 # Each step's utterances, one a line, from Orca's log: the step's name, a
 # tab, what was said.
-sed -n "s/^\([0-9:.]*\) - SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1\t\2/p" "$orca_log" |
+tr -d '\r' <"$orca_log" | sed -n "s/^\([0-9:.]*\) - SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1\t\2/p" |
     awk -F'\t' -v steps="$steps" '
         # Seconds into the day the session began, past midnight too.
         function seconds(t,  part, s) {
@@ -133,8 +156,9 @@ if [[ $announces == yes ]]; then
     heard "Space on Convert" "Numerator 80143857, denominator 25510582"
     not_heard "Space on Convert" "201"
 else
-    not_heard "Enter on Convert" "Numerator"
-    not_heard "Space on Convert" "Numerator"
+    # Anywhere: the steps of Convert end before an announcement could come.
+    ! cut -f2 "$HOME/heard" | grep -qE -- "^Numerator [0-9]" ||
+        fail "an announcement was made: $(grep -E $'\tNumerator [0-9]' "$HOME/heard" | head -n 1)"
 fi
 heard "back to the denominator" "Denominator text."
 heard "back to the denominator" " 64 selected."
