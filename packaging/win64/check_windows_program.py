@@ -5,7 +5,7 @@ the build gives.
 
     check_windows_program.py program|installer|uninstaller <file.exe>
         <version> <version text> <publisher> <copyright>
-        [<summary> <icon sizes, comma-separated>]   (the program's alone)
+        [<comment> <summary> <icon sizes, comma-separated>]   (the program's alone)
 """
 import struct
 import sys
@@ -16,7 +16,7 @@ import pefile
 WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
-def expected_facts(kind, version, version_text, publisher, copyright_text, summary, icon_sizes):
+def expected_facts(kind, version, version_text, publisher, copyright_text, comment, summary, icon_sizes):
     """What each kind of file states: Morvane.exe keeps its record's texts,
     the installer and its uninstaller say what they are."""
     major, minor, patch = (int(part) for part in version.split("."))
@@ -29,7 +29,7 @@ def expected_facts(kind, version, version_text, publisher, copyright_text, summa
                 "ProductVersion": version_text,
                 "ProductName": "Morvane",
                 "InternalName": "Morvane",
-                "Comments": summary,
+                "Comments": comment,
                 "FileDescription": "Morvane",
                 "OriginalFilename": "Morvane.exe",
                 "CompanyName": publisher,
@@ -104,9 +104,9 @@ def manifest_facts(pe):
     return levels, systems, descriptions, 1
 
 
-def main(kind, path, version, version_text, publisher, copyright_text, summary="", icon_sizes=""):
+def main(kind, path, version, version_text, publisher, copyright_text, comment="", summary="", icon_sizes=""):
     pe = pefile.PE(path)
-    expected = expected_facts(kind, version, version_text, publisher, copyright_text, summary,
+    expected = expected_facts(kind, version, version_text, publisher, copyright_text, comment, summary,
                               {int(size) for size in icon_sizes.split(",") if size})
     failures = []
 
