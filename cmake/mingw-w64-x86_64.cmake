@@ -22,18 +22,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 include(${CMAKE_CURRENT_LIST_DIR}/host-boost.cmake)
 
 # The tests run their programs under Wine (tools/wine-prefix.sh), in the
-# build's own prefix unless WINEPREFIX names another, with the DLLs they load
-# on WINEPATH: the compiler's runtime, MinGW-w64's own libraries and Qt's.
+# build's own prefix unless WINEPREFIX names another; every program links
+# Qt and the compiler's runtime statically, and loads Windows' DLLs alone.
 # build-windows/wine-step.sh takes wine-prefix.sh's steps (start, run, end).
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
-    OUTPUT_VARIABLE runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(runtime "${runtime}" DIRECTORY)
-set(wine_path "Z:${MORVANE_WINDOWS_QT}/bin;Z:${runtime};Z:/usr/x86_64-w64-mingw32/lib")
-string(REPLACE "/" "\\" wine_path "${wine_path}")
 get_filename_component(wine_prefix_script ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-prefix.sh ABSOLUTE)
 set(MORVANE_WINE_STEP ${CMAKE_BINARY_DIR}/wine-step.sh)
 file(WRITE ${MORVANE_WINE_STEP} "#!/bin/sh
-export WINEPATH='${wine_path}' WINEPREFIX=\"\${WINEPREFIX:-${CMAKE_BINARY_DIR}/wine}\"
+export WINEPREFIX=\"\${WINEPREFIX:-${CMAKE_BINARY_DIR}/wine}\"
 exec bash '${wine_prefix_script}' \"$@\"
 ")
 file(CHMOD ${MORVANE_WINE_STEP} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -1,6 +1,8 @@
 // Drives the real converter window with key presses and mouse clicks.
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -260,6 +262,27 @@ bool FramesShown(QWidget* window) {
     }
     window->windowHandle()->removeEventFilter(&requests);
     return shown;
+}
+
+// The tooltip shown on hovering a widget of a window, or null where none
+// shows within a minute. The pointer leaves the widget and comes back
+// again until one shows: a move that is lost, or merged by the window
+// system with one back to where the pointer already was, hovers nothing.
+QWidget* HoveredToolTip(QWidget* window, QWidget* widget) {
+    const auto shown_tip = [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible()) return top;
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    QDeadlineTimer deadline(kPatience);
+    while (!deadline.hasExpired()) {
+        QTest::mouseMove(window, QPoint(1, 1));
+        QTest::mouseMove(widget, QPoint(10, 10));
+        // Far longer than the tooltip's delay (700 ms).
+        if (QTest::qWaitFor([&] { return shown_tip() != nullptr; }, 5000)) return shown_tip();
+    }
+    return nullptr;
 }
 
 class Form1Test : public QObject {
@@ -1416,15 +1439,12 @@ void Form1Test::resultsAreReadableInEveryTheme() {
 
     // The whole number on hovering the denominator.
     QWidget* denominator = object<QWidget>("txtDenominator");
-    QTest::mouseMove(form_.get(), QPoint(1, 1));
-    QTest::mouseMove(denominator, QPoint(10, 10));
-    QWidget* tip = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((tip = [] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->inherits("QTipLabel") && widget->isVisible()) return widget;
-        }
-        return static_cast<QWidget*>(nullptr);
-    }()) != nullptr, kPatience);
+    QWidget* tip = HoveredToolTip(form_.get(), denominator);
+    const QPoint pointer = denominator->mapFromGlobal(QCursor::pos());
+    QVERIFY2(tip, qPrintable(QString("no tooltip within a minute: the window %1 active, the pointer at (%2, %3) of the field")
+                                 .arg(form_->isActiveWindow() ? "is" : "is not")
+                                 .arg(pointer.x())
+                                 .arg(pointer.y())));
     QCOMPARE(qobject_cast<QLabel*>(tip)->text(), denominator->toolTip());
     const QImage tip_shown = tip->grab().toImage();
     const qreal ratio = tip_shown.devicePixelRatio();
