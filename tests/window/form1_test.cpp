@@ -300,6 +300,8 @@ private slots:
     void fontsAreTheLayoutsOrTheDesktops();
     void resultsAreBorderlessOnTheActiveBorderColour();
     void buttonsAreNeitherDefaultNorKeyed();
+    void clickingConvertFocusesIt();
+    void clickingConvertFocusesIt_data();
     void textsFitTheirBoxes();
     void textsFitTheirBoxes_data();
     void tabVisitsFieldsAndButtonsInOrder();
@@ -552,6 +554,47 @@ void Form1Test::buttonsAreNeitherDefaultNorKeyed() {
         QVERIFY(!button->autoDefault());
         QVERIFY(!button->text().contains('&'));
     }
+}
+
+namespace {
+
+// A style whose buttons take the focus by Tab alone, as a style may have
+// them.
+class TabFocusButtonsStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_Button_FocusPolicy) return Qt::TabFocus;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+}  // namespace
+
+void Form1Test::clickingConvertFocusesIt_data() {
+    QTest::addColumn<bool>("tab_focus_style");
+    QTest::newRow("the run's style") << false;
+    QTest::newRow("a style whose buttons take the focus by Tab alone") << true;
+}
+
+void Form1Test::clickingConvertFocusesIt() {
+    QFETCH(bool, tab_focus_style);
+    const QString original_style = QApplication::style()->name();
+    const auto restore = qScopeGuard([&] {
+        if (tab_focus_style) QApplication::setStyle(original_style);
+    });
+    if (tab_focus_style) {
+        form_.reset();
+        QApplication::setStyle(new TabFocusButtonsStyle(QStyleFactory::create(original_style)));
+        init();
+    }
+    // As from a Windows command button, whatever the style: the focus
+    // leaves the field for the button clicked.
+    QTest::mouseClick(object<QLineEdit>("txtAccuracy"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("txtAccuracy"));
+    QTest::mouseClick(object<QPushButton>("cmdConvert"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdConvert"));
 }
 
 void Form1Test::textsFitTheirBoxes_data() {
