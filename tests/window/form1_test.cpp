@@ -36,7 +36,6 @@
 
 #include "accessible_field.h"
 #include "contrast.h"
-#include "fitting_font.h"
 #include "form1.h"
 
 namespace {
@@ -114,11 +113,6 @@ bool IsInk(QColor pixel, QColor text, QColor background) {
     return span != 0 && 3 * (qGray(background.rgb()) - qGray(pixel.rgb())) * (span > 0 ? 1 : -1) >= qAbs(span);
 }
 
-// Whether a field's line or a button's caption fits in a font.
-bool TextFits(const QWidget* widget, const QFont& font) {
-    if (const auto* field = qobject_cast<const QLineEdit*>(widget)) return LineFits(field, font);
-    return CaptionFits(qobject_cast<const QPushButton*>(widget), font);
-}
 
 // A font at a pixel size of its own.
 QFont AtPixels(QFont font, int pixels) {
@@ -144,15 +138,36 @@ QRect FreeInk(const QWidget* widget, const QString& text, QColor ink, QColor bac
     return AreaWhere(picture.rect(), [&](QPoint at) { return IsInk(picture.pixelColor(at), ink, background); });
 }
 
-// Where a field draws its line of text: inside its frame, where it clips
-// the text, in the rows where it places its cursor.
-QRect TextLine(const QLineEdit* field) {
+// Where a field draws its text, and clips it: inside its frame.
+QRect TextRoom(const QLineEdit* field) {
     QStyleOptionFrame option;
     option.initFrom(field);
     option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
-    const QRect inside = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    return field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+}
+
+// Where a field draws its line of text: inside its frame, in the rows
+// where it places its cursor.
+QRect TextLine(const QLineEdit* field) {
+    const QRect inside = TextRoom(field);
     const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     return QRect(inside.left(), cursor.top(), inside.width(), cursor.height()) & inside;
+}
+
+// Whether a text fits its box in a font: a field's line, a line high, in
+// the rows where the field draws and clips its text; a button's caption,
+// as a painter lays it out centred, inside the bevel with half the style's
+// button margin clear all round.
+bool TextFits(const QWidget* widget, const QFont& font) {
+    const QFontMetrics metrics(font, widget);
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget)) return metrics.height() <= TextRoom(field).height();
+    const auto* button = qobject_cast<const QPushButton*>(widget);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2;
+    const QRect bevel = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QRect room = bevel.adjusted(margin, margin, -margin, -margin);
+    return room.contains(metrics.boundingRect(room, Qt::AlignCenter, button->text()));
 }
 
 // The runs of columns with ink in a field's line, left to right, each as the
@@ -633,6 +648,7 @@ void Form1Test::textsFitTheirBoxes() {
                             int clearance) {
         // The text's ink: where the widget differs from itself with no text,
         // so that no frame, accent or gradient of the style counts.
+        widget->setProperty("text", text);
         const QImage picture = widget->grab().toImage();
         widget->setProperty("text", QString());
         const QImage blank = widget->grab().toImage();
@@ -661,7 +677,8 @@ void Form1Test::textsFitTheirBoxes() {
     for (const char* name : {"txtDecimal", "txtAccuracy", "txtNumerator", "txtDenominator"}) {
         QLineEdit* field = object<QLineEdit>(name);
         field->grab();  // places the line
-        check(field, field->text(), QPalette::Text, TextLine(field), 0);
+        // Glyphs that reach above the digits and below the line.
+        check(field, "(gj,5)", QPalette::Text, TextLine(field), 0);
     }
     for (const char* name : {"cmdConvert", "cmdExit"}) {
         QPushButton* button = object<QPushButton>(name);
