@@ -1,39 +1,41 @@
 #!/usr/bin/env bash
-# Morvane's build, in named stages. Each installs the Debian packages it
-# needs first (tools/install-deps.sh), and builds through a preset of
-# CMakePresets.json in a folder of its own.
-#   ./build.sh run            build (build/) and start the program
-#   ./build.sh test           build and run every test
-#   ./build.sh bench [args]   build and run the benchmarks
-#   ./build.sh sanitize       every test again, with ASan and UBSan (build-sanitize/)
-#   ./build.sh fuzz [seconds] each fuzzer for that long, 10 s unless given (build-fuzz/)
-#   ./build.sh ports          the numeric core and its tests on Debian's other
-#                             architectures, under qemu-user (build-<arch>/)
-#   ./build.sh windows        Morvane for Windows: build, tests under Wine, the
-#                             zip and the installer, their smoke test (build-windows/)
-#   ./build.sh debian         the Debian source and binary packages of each
-#                             release, built in clean chroots (build-debian/)
-#   ./build.sh unstable       the newest release's source package in release/
-#                             built on Debian unstable (build-unstable/)
-#   ./build.sh release        the downloads in release/, with SHA256SUMS
-#   ./build.sh rebuild <folder>  a release rebuilt from what it records, every
-#                             file compared with its own (build-rebuild/)
-#   ./build.sh reproducible   the release, then rebuilt from its record by a
-#                             second clone and compared
-#   ./build.sh rebuild-elsewhere  that second half alone, for the release
-#                             in release/
-#   ./build.sh debian-smoke   the .debs in release/ installed and tried in clean
-#                             chroots of their releases
-#   ./build.sh readme-commands  the README's two commands run by a user with sudo
-#                             in a clean chroot of each Debian release
-#   ./build.sh ci             what CI runs after the tests: sanitize, fuzz for
-#                             60 s, windows signed with a throwaway certificate,
-#                             reproducible, debian-smoke and readme-commands;
-#                             beside them ports, rebuild-elsewhere and
-#                             unstable
+# Morvane's build, in named stages: the table below, which
+# "./build.sh help" prints. Each installs the Debian packages it needs first
+# (tools/install-deps.sh), and builds through a preset of CMakePresets.json
+# in a folder of its own.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/failure-report.sh
+
+# The stages, each with its arguments and what it does, in the order their
+# functions (stage_<name>) come below.
+stages=(
+    "run||build (build/) and start the program"
+    "test||build and run every test"
+    "bench|[args]|build and run the benchmarks"
+    "sanitize||every test again, with ASan and UBSan (build-sanitize/)"
+    "fuzz|[seconds]|each fuzzer for that long, 10 s unless given (build-fuzz/)"
+    "ports||the numeric core and its tests on Debian's other architectures, under qemu-user (build-<arch>/)"
+    "windows||Morvane for Windows: build, tests under Wine, the zip and the installer, their smoke test (build-windows/)"
+    "debian||the Debian source and binary packages of each release, built in clean chroots (build-debian/)"
+    "unstable||the newest release's source package in release/ built on Debian unstable (build-unstable/)"
+    "release||the downloads in release/, with SHA256SUMS"
+    "rebuild|<folder>|a release rebuilt from what it records, every file compared with its own (build-rebuild/)"
+    "reproducible||the release, then rebuilt from its record by a second clone and compared (build-repro/)"
+    "rebuild-elsewhere||that second half alone, for the release in release/"
+    "debian-smoke||the .debs in release/ installed and tried in clean chroots of their releases"
+    "readme-commands||the README's two commands run by a user with sudo in a clean chroot of each Debian release"
+    "ci||what CI runs after the tests: sanitize, fuzz for 60 s, windows signed with a throwaway certificate, reproducible, debian-smoke and readme-commands; beside them ports, rebuild-elsewhere and unstable"
+)
+usage() {
+    local entry name arguments
+    echo "usage: ./build.sh <stage> [arguments], the stages:"
+    for entry in "${stages[@]}"; do
+        IFS='|' read -r name arguments _ <<<"$entry"
+        printf '  %s\n' "$name${arguments:+ $arguments}"
+        printf '%s\n' "${entry##*|}" | fold -s -w 66 | sed 's/ *$//; s/^/        /'
+    done
+}
 
 jobs=$(nproc)
 # Files and folders the build makes have the same modes, and the zip's
@@ -74,28 +76,6 @@ ordinary_build() {
     cmake --build --preset release
 }
 
-sanitize() {
-    tools/install-deps.sh test
-    stage "sanitizer build (ASan + UBSan)"
-    configure sanitize
-    cmake --build --preset sanitize
-    ctest --preset sanitize -j "$jobs"
-}
-
-# Each fuzzer's statistics, as its test printed them.
-fuzz() {
-    local seconds=${1:-10}
-    tools/install-deps.sh fuzz
-    stage "fuzzers, $seconds s each"
-    configure fuzz -DMORVANE_FUZZ_SECONDS="$seconds"
-    cmake --build --preset fuzz
-    # One core each, side by side.
-    ctest --preset fuzz -j "$jobs"
-    awk '/^[0-9]+\/[0-9]+ Testing: / { print "--- " $3 }
-         /^stat::(number_of_executed_units|average_exec_per_sec|slowest_unit_time_sec|peak_rss_mb)/' \
-        build-fuzz/Testing/Temporary/LastTest.log
-}
-
 # The whole project cross-compiled with MinGW-w64 against a Qt for Windows
 # built from Debian's source (cached outside the checkout), in
 # build-windows/.
@@ -127,24 +107,6 @@ windows_tests() {
         build-windows/Testing/Temporary/LastTest.log
 }
 
-# The numeric core and its tests cross-built for Debian's other
-# architectures (packaging/debian/releases.sh), each in build-<architecture>/,
-# and run under qemu-user: what each test program ran.
-ports() {
-    tools/install-deps.sh ports
-    local architecture
-    . packaging/debian/releases.sh
-    for architecture in "${debian_ported_architectures[@]}"; do
-        stage "the numeric core on $architecture"
-        MORVANE_CROSS_ARCH=$architecture configure cross
-        MORVANE_CROSS_ARCH=$architecture cmake --build --preset cross
-        MORVANE_CROSS_ARCH=$architecture ctest --preset cross -j "$jobs"
-        awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
-             /^\[  PASSED  \]| inputs replayed$/ { print "  " name ": " $0 }' \
-            "build-$architecture/Testing/Temporary/LastTest.log"
-    done
-}
-
 # The zip and the installer from build-windows/, signed where a certificate
 # is given.
 windows_packages() {
@@ -159,15 +121,7 @@ windows_packages() {
         { cat build-windows/cpack.log; return 1; }
     grep -E '^signed |^sign\.sh: ' build-windows/cpack.log || true
     ls -l build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
-}
-
-windows() {
-    windows_build
-    windows_tests
-    windows_packages
-    stage "Windows smoke test (fresh Wine prefix, no host drive)"
-    xvfb-run -a -s "-screen 0 1024x768x24" packaging/win64/smoke-test.sh build-windows/release-facts.sh \
-        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/CPackConfig.cmake
+    windows_packed=yes
 }
 
 # A throwaway certificate, so that CI signs and verifies as a release does.
@@ -197,15 +151,6 @@ chroots_in_background() {
     ) >build-chroots/images.log 2>&1 &
 }
 
-# Stages run beside the others, niced, so that they take the time the others
-# leave (waiting for the archive, dpkg or Wine); each one's output is shown,
-# and its failure fails the run, when they are waited for.
-background_stages=()
-in_background() {
-    local log="build-chroots/$1.log"
-    nice -n 19 ./build.sh "$1" >"$log" 2>&1 &
-    background_stages+=("$!:$log")
-}
 wait_for_background() {
     local entry status=0
     for entry in "${background_stages[@]}"; do
@@ -215,28 +160,92 @@ wait_for_background() {
     return "$status"
 }
 
+stage_run() {
+    ordinary_build
+    exec build/window/Morvane
+}
+
+stage_test() {
+    ordinary_build test
+    ctest --preset release -j "$jobs"
+}
+
+stage_bench() {
+    ordinary_build
+    exec build/bench/fraction_search_bench "$@"
+}
+
+stage_sanitize() {
+    tools/install-deps.sh test
+    stage "sanitizer build (ASan + UBSan)"
+    configure sanitize
+    cmake --build --preset sanitize
+    ctest --preset sanitize -j "$jobs"
+}
+
+# Each fuzzer's statistics, as its test printed them.
+stage_fuzz() {
+    local seconds=${1:-10}
+    tools/install-deps.sh fuzz
+    stage "fuzzers, $seconds s each"
+    configure fuzz -DMORVANE_FUZZ_SECONDS="$seconds"
+    cmake --build --preset fuzz
+    # One core each, side by side.
+    ctest --preset fuzz -j "$jobs"
+    awk '/^[0-9]+\/[0-9]+ Testing: / { print "--- " $3 }
+         /^stat::(number_of_executed_units|average_exec_per_sec|slowest_unit_time_sec|peak_rss_mb)/' \
+        build-fuzz/Testing/Temporary/LastTest.log
+}
+
+# The numeric core and its tests cross-built for Debian's other
+# architectures (packaging/debian/releases.sh), each in build-<architecture>/,
+# and run under qemu-user: what each test program ran.
+stage_ports() {
+    tools/install-deps.sh ports
+    local architecture
+    . packaging/debian/releases.sh
+    for architecture in "${debian_ported_architectures[@]}"; do
+        stage "the numeric core on $architecture"
+        MORVANE_CROSS_ARCH=$architecture configure cross
+        MORVANE_CROSS_ARCH=$architecture cmake --build --preset cross
+        MORVANE_CROSS_ARCH=$architecture ctest --preset cross -j "$jobs"
+        awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
+             /^\[  PASSED  \]| inputs replayed$/ { print "  " name ": " $0 }' \
+            "build-$architecture/Testing/Temporary/LastTest.log"
+    done
+}
+
+stage_windows() {
+    windows_build
+    windows_tests
+    windows_packages
+    stage "Windows smoke test (fresh Wine prefix, no host drive)"
+    xvfb-run -a -s "-screen 0 1024x768x24" packaging/win64/smoke-test.sh build-windows/release-facts.sh \
+        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/CPackConfig.cmake
+}
+
+stage_debian() {
+    tools/install-deps.sh debian
+    stage "Debian packages: built from their source package in clean chroots of their releases"
+    packaging/debian/build-packages.sh build-debian
+}
+
 # The source package of the newest release built on Debian unstable (sid),
 # as Debian would build it next, every test run (build-unstable/).
-unstable() {
+stage_unstable() {
     tools/install-deps.sh debian
     . packaging/debian/releases.sh
     stage "Debian unstable: the binary package from the newest release's source package"
     packaging/debian/build-packages.sh build-unstable release/morvane_*~deb"${debian_releases[-1]}"u1.dsc sid
 }
 
-debian() {
-    tools/install-deps.sh debian
-    stage "Debian packages: built from their source package in clean chroots of their releases"
-    packaging/debian/build-packages.sh build-debian
-}
-
 # The downloads in release/ beside their SHA-256 sums: the upstream tarball
 # and each Debian release's source and binary package, the zip and the
 # installer.
-release() {
-    windows_build
-    windows_packages
-    debian
+stage_release() {
+    # Packed once a run: ci has packed them in its windows stage.
+    [[ -n ${windows_packed:-} ]] || { windows_build; windows_packages; }
+    stage_debian
     rm -rf release
     mkdir release
     cp build-debian/morvane_*.orig.tar.xz build-debian/morvane_*.dsc build-debian/morvane_*.debian.tar.xz \
@@ -253,7 +262,8 @@ release() {
 
 # A release rebuilt from what it records (tools/rebuild-release.sh), from a
 # clone of its commit in build-rebuild/, and compared file by file.
-rebuild() {
+stage_rebuild() {
+    [[ $# -eq 1 ]] || { echo "usage: ./build.sh rebuild <release folder>" >&2; exit 2; }
     tools/install-deps.sh windows debian release
     stage "the release in $1 rebuilt from its record"
     tools/rebuild-release.sh "$1" build-rebuild/clone
@@ -264,12 +274,12 @@ rebuild() {
 # Qt cache is shared), every download compared byte for byte. Each .deb is
 # built from its .dsc alone, in a chroot of its own, so the same .dsc giving
 # the same .deb twice shows that the source package rebuilds it.
-reproducible() {
-    release
-    rebuild_elsewhere
+stage_reproducible() {
+    stage_release
+    stage_rebuild_elsewhere
 }
 
-rebuild_elsewhere() {
+stage_rebuild_elsewhere() {
     tools/install-deps.sh release
     stage "reproducible downloads: the release rebuilt in another folder"
     rm -rf build-repro
@@ -277,73 +287,55 @@ rebuild_elsewhere() {
 }
 
 # The release's facts come from configuring the ordinary build.
-debian_smoke() {
+stage_debian_smoke() {
     tools/install-deps.sh debian
     configure release
     stage "Debian packages: installed and tried in clean chroots of their releases"
     packaging/debian/smoke-test.sh build/release-facts.sh release/morvane_*.deb
 }
 
-readme_commands() {
+stage_readme_commands() {
     tools/install-deps.sh test debian
     configure release
     stage "the README's commands in clean chroots, as a user with sudo"
     tests/drive/on_x_display.sh tools/readme-commands.sh build/release-facts.sh
 }
 
-case "${1:-}" in
-    run)
-        ordinary_build
-        exec build/window/Morvane
-        ;;
-    test)
-        ordinary_build test
-        ctest --preset release -j "$jobs"
-        ;;
-    bench)
-        ordinary_build
-        exec build/bench/fraction_search_bench "${@:2}"
-        ;;
-    sanitize) sanitize ;;
-    fuzz) fuzz "${@:2}" ;;
-    windows) windows ;;
-    debian) debian ;;
-    release) release ;;
-    ports) ports ;;
-    unstable) unstable ;;
-    rebuild)
-        [[ $# -eq 2 ]] || { echo "usage: ./build.sh rebuild <release folder>" >&2; exit 2; }
-        rebuild "$2"
-        ;;
-    reproducible) reproducible ;;
-    rebuild-elsewhere) rebuild_elsewhere ;;
-    debian-smoke) debian_smoke ;;
-    readme-commands) readme_commands ;;
-    ci)
-        # Everything the stages need, installed at once: stages run beside
-        # each other, and two apt-gets at a time would fail.
-        tools/install-deps.sh test fuzz windows debian release ports
-        chroots_in_background
-        in_background ports
-        sanitize
-        fuzz 60
-        [[ -n ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]] || throwaway_signing_certificate
-        windows
-        release
-        # The release is rebuilt, and built on unstable, while the Debian
-        # smoke test and the README's commands mostly wait for the archive.
-        # (Beside the Windows tests, a build's disk writes slow Wine down
-        # until its tests time out.)
-        in_background rebuild-elsewhere
-        in_background unstable
-        debian_smoke
-        readme_commands
-        stage "the stages run beside the others"
-        wait_for_background
-        stage "all passed"
-        ;;
-    *)
-        echo "usage: ./build.sh run|test|bench|sanitize|fuzz|ports|windows|debian|release|rebuild <folder>|reproducible|rebuild-elsewhere|unstable|debian-smoke|readme-commands|ci" >&2
-        exit 2
-        ;;
-esac
+stage_ci() {
+    # Everything the stages need, installed at once: stages run beside
+    # each other, and two apt-gets at a time would fail.
+    tools/install-deps.sh test fuzz windows debian release ports
+    chroots_in_background
+    in_background ports
+    stage_sanitize
+    stage_fuzz 60
+    [[ -n ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]] || throwaway_signing_certificate
+    stage_windows
+    stage_release
+    # The release is rebuilt, and built on unstable, while the Debian
+    # smoke test and the README's commands mostly wait for the archive.
+    # (Beside the Windows tests, a build's disk writes slow Wine down
+    # until its tests time out.)
+    in_background rebuild-elsewhere
+    in_background unstable
+    stage_debian_smoke
+    stage_readme_commands
+    stage "the stages run beside the others"
+    wait_for_background
+    stage "all passed"
+}
+
+if [[ ${1:-help} == help ]]; then
+    usage
+    exit 0
+fi
+for entry in "${stages[@]}"; do
+    if [[ ${entry%%|*} == "$1" ]]; then
+        name=$1
+        shift
+        "stage_${name//-/_}" "$@"
+        exit
+    fi
+done
+usage >&2
+exit 2
