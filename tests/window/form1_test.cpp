@@ -324,8 +324,8 @@ private slots:
     void convertShowsTheFraction_data();
     void convertReadsOnlyTheInputs();
     void enterAndEscapeDoNotConvert();
-    void enterPressesOnlyTheFocusedButtonOnce();
-    void enterPressesOnlyTheFocusedButtonOnce_data();
+    void keysPressOnlyTheFocusedButtonOnce();
+    void keysPressOnlyTheFocusedButtonOnce_data();
     void longResultsShowTheirLeadingDigits();
     void longResultsAreMarkedWhereDigitsAreHidden();
     void longResultsAreMarkedWhereDigitsAreHidden_data();
@@ -765,17 +765,6 @@ void Form1Test::convertReadsOnlyTheInputs() {
     QCOMPARE(numerator.size(), 301);
     QVERIFY(numerator.startsWith(" 99999999999999997815"));
     QCOMPARE(object<QLineEdit>("txtDenominator")->text(), QString(" 1"));
-
-    // Space on the focused button converts too, as for any push button.
-    type("txtDecimal", "1.5");
-    type("txtAccuracy", "0.001");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdConvert"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QCOMPARE(object<QLineEdit>("txtNumerator")->text(), QString(" 3"));
-    QCOMPARE(object<QLineEdit>("txtDenominator")->text(), QString(" 2"));
 }
 
 void Form1Test::enterAndEscapeDoNotConvert() {
@@ -793,7 +782,7 @@ void Form1Test::enterAndEscapeDoNotConvert() {
     for (const char* name : {"cmdConvert", "cmdExit"}) QVERIFY(!object<QPushButton>(name)->isDefault());
 }
 
-void Form1Test::enterPressesOnlyTheFocusedButtonOnce_data() {
+void Form1Test::keysPressOnlyTheFocusedButtonOnce_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -807,8 +796,13 @@ void Form1Test::enterPressesOnlyTheFocusedButtonOnce_data() {
         << "cmdConvert" << int(Qt::Key_Enter) << keypad << 0 << 1 << " 3" << kStillRunning;
     QTest::newRow("cmdConvert, Enter held down")
         << "cmdConvert" << int(Qt::Key_Return) << none << 5 << 1 << " 3" << kStillRunning;
+    // Space, as on any push button.
+    QTest::newRow("cmdConvert, Space") << "cmdConvert" << int(Qt::Key_Space) << none << 0 << 1 << " 3" << kStillRunning;
+    QTest::newRow("cmdConvert, Space held down")
+        << "cmdConvert" << int(Qt::Key_Space) << none << 5 << 1 << " 3" << kStillRunning;
     QTest::newRow("cmdExit, Enter") << "cmdExit" << int(Qt::Key_Return) << none << 0 << 1 << "0" << 0;
     QTest::newRow("cmdExit, keypad Enter") << "cmdExit" << int(Qt::Key_Enter) << keypad << 0 << 1 << "0" << 0;
+    QTest::newRow("cmdExit, Space") << "cmdExit" << int(Qt::Key_Space) << none << 0 << 1 << "0" << 0;
     for (const char* button : {"cmdConvert", "cmdExit"}) {
         for (const auto modifier : {Qt::ShiftModifier, Qt::ControlModifier}) {
             QTest::addRow("%s, %s+Enter", button, modifier == Qt::ShiftModifier ? "Shift" : "Ctrl")
@@ -817,7 +811,7 @@ void Form1Test::enterPressesOnlyTheFocusedButtonOnce_data() {
     }
 }
 
-void Form1Test::enterPressesOnlyTheFocusedButtonOnce() {
+void Form1Test::keysPressOnlyTheFocusedButtonOnce() {
     QFETCH(QString, button);
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -827,11 +821,12 @@ void Form1Test::enterPressesOnlyTheFocusedButtonOnce() {
     if (QTest::currentTestFailed()) return;
     QSignalSpy clicks(object<QPushButton>(qPrintable(button)), &QPushButton::clicked);
     // Pressed and released while the program runs, as a user presses it.
+    const QString text = key == Qt::Key_Space ? " " : "\r";
     const int loop_end = loopEndAfter([&] {
         QWidget* focused = QApplication::focusWidget();
-        QTest::simulateEvent(focused, true, key, modifiers, "\r", false);
-        for (int repeat = 0; repeat < repeats; ++repeat) QTest::simulateEvent(focused, true, key, modifiers, "\r", true);
-        QTest::simulateEvent(focused, false, key, modifiers, "\r", false);
+        QTest::simulateEvent(focused, true, key, modifiers, text, false);
+        for (int repeat = 0; repeat < repeats; ++repeat) QTest::simulateEvent(focused, true, key, modifiers, text, true);
+        QTest::simulateEvent(focused, false, key, modifiers, text, false);
     });
     QTEST(loop_end, "loop_end");
     QTEST(int(clicks.count()), "clicks");
