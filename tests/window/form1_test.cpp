@@ -37,82 +37,9 @@
 #include "accessible_field.h"
 #include "contrast.h"
 #include "form1.h"
+#include "pictures.h"
 
 namespace {
-
-// The colour most of an area's pixels have: the background behind text.
-// Only the pixels that pass a test count, where one is given; no colour
-// where none does.
-QColor CommonestColor(const QImage& picture, const QRect& area,
-                      const std::function<bool(QPoint)>& counts_pixel = nullptr) {
-    std::map<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (!counts_pixel || counts_pixel(QPoint(x, y))) ++counts[picture.pixel(x, y) | 0xff000000u];
-        }
-    }
-    if (counts.empty()) return QColor();
-    return QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                               return a.second < b.second;
-                           })->first);
-}
-
-// How far the text drawn on a background stands out: the contrast of the
-// pixel of an area that differs most from it, a glyph's core.
-double TextContrast(const QImage& picture, const QRect& area, QColor background) {
-    double highest = 1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            highest = std::max(highest, ContrastRatio(picture.pixelColor(x, y), background));
-        }
-    }
-    return highest;
-}
-
-// The smallest rectangle holding every pixel of an area that passes a test.
-template <class PixelTest>
-QRect AreaWhere(const QRect& area, PixelTest passes) {
-    QRect found;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (passes(QPoint(x, y))) found |= QRect(x, y, 1, 1);
-        }
-    }
-    return found;
-}
-
-// The runs of columns of an area with pixels that pass a test, left to
-// right, each as the box of those pixels.
-template <class PixelTest>
-std::vector<QRect> ColumnRuns(const QRect& area, PixelTest passes) {
-    std::vector<QRect> runs;
-    QRect run;
-    for (int x = area.left(); x <= area.right(); ++x) {
-        const QRect column = AreaWhere(QRect(x, area.top(), 1, area.height()), passes);
-        if (!column.isEmpty()) {
-            run |= column;
-        } else if (!run.isEmpty()) {
-            runs.push_back(run);
-            run = QRect();
-        }
-    }
-    if (!run.isEmpty()) runs.push_back(run);
-    return runs;
-}
-
-// The device pixels of a widget's rectangle in a grab of it.
-QRect DevicePixels(const QRect& rect, qreal ratio) {
-    return QRect((QPointF(rect.topLeft()) * ratio).toPoint(), (QPointF(rect.bottomRight() + QPoint(1, 1)) * ratio).toPoint() - QPoint(1, 1));
-}
-
-// A glyph's pixel: a third or more of the way from the background to the
-// text's colour, so that the smoothed edge of a thin stroke counts wherever
-// it falls on the pixel grid.
-bool IsInk(QColor pixel, QColor text, QColor background) {
-    const int span = qGray(background.rgb()) - qGray(text.rgb());
-    return span != 0 && 3 * (qGray(background.rgb()) - qGray(pixel.rgb())) * (span > 0 ? 1 : -1) >= qAbs(span);
-}
-
 
 // A font at a pixel size of its own.
 QFont AtPixels(QFont font, int pixels) {
