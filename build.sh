@@ -151,6 +151,15 @@ chroots_in_background() {
     ) >build-chroots/images.log 2>&1 &
 }
 
+# Stages run beside the others, niced, so that they take the time the others
+# leave (waiting for the archive, dpkg or Wine); each one's output is shown,
+# and its failure fails the run, when they are waited for.
+background_stages=()
+in_background() {
+    local log="build-chroots/$1.log"
+    nice -n 19 ./build.sh "$1" >"$log" 2>&1 &
+    background_stages+=("$!:$log")
+}
 wait_for_background() {
     local entry status=0
     for entry in "${background_stages[@]}"; do
