@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #ifdef Q_OS_WIN
@@ -284,7 +285,7 @@ private:
     void tabTo(const char* name);
     int loopEndAfter(const std::function<void()>& action);
     void answerNextMessageBox(QString* title, QString* message);
-    void checkMarks(QLineEdit* field, const QString& step);
+    void checkMarks(QLineEdit* field, const QString& step, std::optional<Qt::Edges> hidden = std::nullopt);
     QScopeGuard<std::function<void()>> inDarkTheme();
 
     std::unique_ptr<Form1> form_;
@@ -837,70 +838,15 @@ void Form1Test::longResultsAreMarkedWhereDigitsAreHidden() {
     QFETCH(bool, dark);
     QFETCH(QString, decimal);
     QFETCH(QString, accuracy);
+    // Qt's offscreen platform on Windows has no fonts: it draws boxes, whose
+    // outlines no dot stands apart from.
+    if (QFontDatabase::families().isEmpty()) QSKIP("no fonts on this platform");
     const auto restore = dark ? inDarkTheme() : qScopeGuard(std::function<void()>([] {}));
     convert(decimal, accuracy);
 
-    // Which edge hides digits, if any: the mark there, and whole digits up to it.
+    // Which edge hides digits, if any, and the marks as everywhere else.
     const auto check = [&](const char* name, Qt::Edge hidden) {
-        QLineEdit* field = object<QLineEdit>(name);
-        const QString digits = field->text().trimmed();
-        const QImage picture = field->grab().toImage();
-        const qreal ratio = picture.devicePixelRatio();
-        // Part of the text selected: the line from the cursor on, at the
-        // selection's end, beyond it.
-        const bool partly_selected = field->hasSelectedText() && field->selectionLength() < field->text().size();
-        QRect line = DevicePixels(TextLine(field), ratio);
-        if (partly_selected) {
-            const QRect cursor = DevicePixels(field->inputMethodQuery(Qt::ImCursorRectangle).toRect(), ratio);
-            line.setLeft(cursor.center().x() + qCeil(ratio));
-        }
-        std::vector<QRect> runs = InkRuns(picture, line, field, !partly_selected);
-        QString where = QString("%1 (%2), %3:").arg(name, digits, field->hasFocus() ? "focused" : "not focused");
-        for (const QRect& run : runs) where += QString(" %1x%2+%3+%4").arg(run.width()).arg(run.height()).arg(run.x()).arg(run.y());
-        QVERIFY2(!runs.empty(), qPrintable(where));
-        // The text cursor and the edges of a style's panel, lines taller than
-        // the digits, are no glyphs; nor is a digit with the cursor touching it.
-        std::vector<int> heights;
-        for (const QRect& run : runs) {
-            if (run.width() >= 3 * qCeil(ratio)) heights.push_back(run.height());
-        }
-        std::sort(heights.begin(), heights.end());
-        // Where no whole digit shows, beyond a selection, the font's.
-        const int digit_height = heights.empty() ? qRound(QFontMetricsF(field->font()).tightBoundingRect("0").height() * ratio)
-                                                 : heights[heights.size() / 2];
-        std::erase_if(runs, [&](const QRect& run) { return run.height() > digit_height; });
-        const auto is_dot = [&](const QRect& run) { return run.height() * 3 <= digit_height && run.width() * 3 <= digit_height; };
-        const auto dots = std::count_if(runs.begin(), runs.end(), is_dot);
-        if (hidden == Qt::Edge{}) {
-            QVERIFY2(dots == 0, qPrintable(where));
-            return;
-        }
-        QVERIFY2(dots == 3 && runs.size() >= (partly_selected ? 3u : 4u), qPrintable(where + QString(": %1 dots").arg(dots)));
-        // Three dots at the edge, on the digits' baseline, 3:1 or more on the field.
-        const bool at_right = hidden == Qt::RightEdge;
-        const auto mark_begin = at_right ? runs.end() - 3 : runs.begin();
-        for (auto dot = mark_begin; dot != mark_begin + 3; ++dot) {
-            QVERIFY2(is_dot(*dot), qPrintable(where + ": the mark is not at the edge"));
-            QVERIFY2(qAbs(dot->bottom() - runs[runs.size() / 2].bottom()) <= qCeil(ratio), qPrintable(where));
-        }
-        const QColor dot_color = picture.pixelColor(mark_begin->center());
-        const QColor around = picture.pixelColor(mark_begin->center().x(), mark_begin->top() - qCeil(2 * ratio));
-        QVERIFY2(ContrastRatio(dot_color, around) >= 3,
-                 qPrintable(where + QString(": mark at %1:1").arg(ContrastRatio(dot_color, around))));
-        // In the selection's colours where it is selected: here all of it,
-        // or, partly selected, the first characters, never those at a mark.
-        const bool mark_selected = field->selectionLength() == field->text().size();
-        const QColor highlight = field->palette().color(QPalette::Active, QPalette::Highlight);
-        QVERIFY2((around.rgb() == highlight.rgb()) == mark_selected,
-                 qPrintable(where + QString(": mark on %1, selection %2").arg(around.name(), highlight.name())));
-        // Beyond a selection the line is read from the cursor on, where no
-        // whole digit need stand beside the mark.
-        if (partly_selected) return;
-        // No sliver of a cut digit beside the mark: a glyph as tall as the
-        // digits, and wider than a stroke.
-        const QRect& beside = at_right ? *(runs.end() - 4) : runs[3];
-        QVERIFY2(beside.height() * 10 >= digit_height * 9 && beside.width() >= 3 * qCeil(ratio),
-                 qPrintable(where + QString(": beside the mark %1x%2").arg(beside.width()).arg(beside.height())));
+        checkMarks(object<QLineEdit>(name), name, Qt::Edges(hidden));
     };
     QFETCH(bool, partly_selected);
     QFETCH(Qt::Edge, numerator_before);
@@ -983,7 +929,7 @@ void Form1Test::marksFollowEveryScrollPlace() {
     }
 }
 
-void Form1Test::checkMarks(QLineEdit* field, const QString& step) {
+void Form1Test::checkMarks(QLineEdit* field, const QString& step, std::optional<Qt::Edges> hidden) {
     const QImage picture = field->grab().toImage();
     const qreal ratio = picture.devicePixelRatio();
     const QString text = field->text();
@@ -999,6 +945,11 @@ void Form1Test::checkMarks(QLineEdit* field, const QString& step) {
     while (first < text.size() && text[first].isSpace()) ++first;
     const bool hidden_left = boxes[first].left() < line.left();
     const bool hidden_right = boxes.back().right() > line.right();
+    if (hidden) {
+        const Qt::Edges found = (hidden_left ? Qt::LeftEdge : Qt::Edges()) | (hidden_right ? Qt::RightEdge : Qt::Edges());
+        QVERIFY2(found == *hidden, qPrintable(QString("%1: characters hidden at edges %2, not %3")
+                                                   .arg(step).arg(int(found)).arg(int(*hidden))));
+    }
     const int digit_height = qRound(QFontMetricsF(field->font()).tightBoundingRect("0").height() * ratio);
     const int baseline = qRound((field->inputMethodQuery(Qt::ImCursorRectangle).toRect().top() +
                                  QFontMetricsF(field->font()).ascent()) * ratio);
