@@ -3,7 +3,7 @@
 # and espeak-ng of the same release: starts Orca, then Morvane by its desktop
 # entry's command, drives the window by keyboard as a blind user would, and
 # checks what Orca sent to speech at each step (from Orca's debug log). Needs
-# an X display (run it under xvfb-run) and no session bus of its own.
+# an X display (run it under on_x_display.sh) and no session bus of its own.
 #   hear-installed-morvane.sh <release-facts.sh>
 set -euo pipefail
 . "$1"

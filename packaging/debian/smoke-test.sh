@@ -72,10 +72,13 @@ install_package() {
 
 # Morvane, started as users start it; the display and the keyboard tools
 # come after the package, so they cannot stand in for what it depends on.
+# The display is one Xvfb finds free itself (on_x_display.sh): a chroot's
+# own /tmp holds no other run's lock files, by which xvfb-run -a would
+# choose, and another run's Xvfb may hold the display it would take.
 try_it() {
     in_chroot apt-get install -y --no-install-recommends xvfb xauth xdotool xclip >"$scratch/apt.log" 2>&1 ||
         { tail -n 40 "$scratch/apt.log"; fail "no Xvfb and xdotool on $suite"; }
-    in_chroot xvfb-run -a -s "-screen 0 1024x768x24" /tmp/smoke/try-installed-morvane.sh /tmp/smoke/release-facts.sh
+    in_chroot /tmp/smoke/on_x_display.sh /tmp/smoke/try-installed-morvane.sh /tmp/smoke/release-facts.sh
 }
 
 # Morvane as a blind user meets it: Orca, speech-dispatcher and espeak-ng
@@ -84,8 +87,7 @@ hear_it() {
     in_chroot apt-get install -y --no-install-recommends orca speech-dispatcher speech-dispatcher-espeak-ng \
         espeak-ng at-spi2-core dbus >"$scratch/apt.log" 2>&1 ||
         { tail -n 40 "$scratch/apt.log"; fail "no Orca on $suite"; }
-    in_chroot xvfb-run -a -s "-screen 0 1024x768x24" \
-        /tmp/smoke/hear-installed-morvane.sh /tmp/smoke/release-facts.sh
+    in_chroot /tmp/smoke/on_x_display.sh /tmp/smoke/hear-installed-morvane.sh /tmp/smoke/release-facts.sh
 }
 
 # The package's own test (debian/tests), as Debian's CI runs it: autopkgtest
