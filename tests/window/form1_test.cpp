@@ -895,6 +895,8 @@ void Form1Test::marksFollowEveryScrollPlace_data() {
         // edge: nothing hidden there then.
         QTest::addRow("%s, narrow letters from End to Home", theme)
             << dark << QString(40, 'i') << int(Qt::Key_End) << int(Qt::Key_Left) << none;
+        QTest::addRow("%s, narrow letters from Home to End", theme)
+            << dark << QString(40, 'i') << int(Qt::Key_Home) << int(Qt::Key_Right) << none;
     }
 }
 
