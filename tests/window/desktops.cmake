@@ -98,7 +98,12 @@ function(morvane_desktop_variants tests)
     # qt6ct with the Fusion style and an 11 pt font.
     morvane_window_test(window.Form1.qt6ct COMMAND ${program} CONFIG ${sources}/desktops/qt6ct
         ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=qt6ct "MORVANE_TEST_DESKTOP_FONT=DejaVu Sans 11")
-    # A KDE Plasma session's variables.
+    # A KDE Plasma session's variables. What it cannot see: on the offscreen
+    # platform Qt loads no KDE theme (Qt's own KDE theme comes with the xcb
+    # and Wayland platforms, which need a window manager for the suite's
+    # activations; Plasma's platform theme and Breeze for Qt 6 exist from
+    # Debian 13 on), so it shows only that a KDE session's variables change
+    # nothing else the program does.
     morvane_window_test(window.Form1.kde COMMAND ${program}
         ENVIRONMENT QT_QPA_PLATFORM=offscreen XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE
                     DESKTOP_SESSION=plasma KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 XDG_SESSION_TYPE=wayland)
