@@ -63,12 +63,13 @@ QFont CaptionFont() {
     return font;
 }
 
-QLabel* MakeLabel(const QString& name, const QString& text, const QRect& geometry, QWidget* parent) {
+QLabel* MakeLabel(const QString& name, const QString& text, const QRect& geometry, const QFont& font,
+                  QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    label->setFont(CaptionFont());
+    label->setFont(font);
     return label;
 }
 
@@ -82,13 +83,13 @@ QLineEdit* MakeField(const QString& name, const QString& text, const QRect& geom
 }
 
 ResultField* MakeResultField(const QString& name, const QRect& geometry, Qt::Alignment alignment,
-                             QWidget* parent) {
+                             const QFont& font, QWidget* parent) {
     auto* field = new ResultField(parent);
     field->setObjectName(name);
     field->setText("0");
     field->setGeometry(geometry);
     field->setAlignment(alignment | Qt::AlignVCenter);
-    field->setFont(CaptionFont());
+    field->setFont(font);
     return field;
 }
 
@@ -114,14 +115,15 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label1 = MakeLabel("Label1", "Decimal Value", RectFromTwips(120, 120, 1572, 252), this);
+    const QFont caption = CaptionFont();
+    Label1 = MakeLabel("Label1", "Decimal Value", RectFromTwips(120, 120, 1572, 252), caption, this);
     txtDecimal = MakeField("txtDecimal", "0", RectFromTwips(1800, 120, 2652, 288), Qt::AlignRight, this);
-    Label2 = MakeLabel("Label2", "Accuracy", RectFromTwips(360, 480, 1332, 372), this);
+    Label2 = MakeLabel("Label2", "Accuracy", RectFromTwips(360, 480, 1332, 372), caption, this);
     txtAccuracy = MakeField("txtAccuracy", "0.001", RectFromTwips(1800, 480, 2652, 288), Qt::AlignRight, this);
-    txtNumerator = MakeResultField("txtNumerator", RectFromTwips(2760, 960, 732, 348), Qt::AlignRight, this);
+    txtNumerator = MakeResultField("txtNumerator", RectFromTwips(2760, 960, 732, 348), Qt::AlignRight, caption, this);
     Line1 = new DiagonalLine(QLineF(PointFromTwips(3840, 960), PointFromTwips(3360, 1440)), 2, this);
     Line1->setObjectName("Line1");
-    txtDenominator = MakeResultField("txtDenominator", RectFromTwips(3720, 1200, 732, 348), Qt::AlignLeft, this);
+    txtDenominator = MakeResultField("txtDenominator", RectFromTwips(3720, 1200, 732, 348), Qt::AlignLeft, caption, this);
     cmdConvert = MakeButton("cmdConvert", "Convert", RectFromTwips(4680, 240, 1092, 492), this);
     cmdExit = MakeButton("cmdExit", "Exit", RectFromTwips(4680, 960, 1092, 492), this);
 
