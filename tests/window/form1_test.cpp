@@ -26,7 +26,6 @@
 #include <clocale>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -96,26 +95,6 @@ bool TextFits(const QWidget* widget, const QFont& font) {
     const QRect bevel = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
     const QRect room = bevel.adjusted(margin, margin, -margin, -margin);
     return room.contains(metrics.boundingRect(room, Qt::AlignCenter, button->text()));
-}
-
-// The runs of columns with ink in a field's line, left to right, each as the
-// box of its ink: a glyph, or a dot. Ink stands out 2:1 or more from what it
-// is drawn on: the selection's colour within it, the field's elsewhere. The
-// part of a line beyond a selection is told so: a theme may draw the text
-// in the selection's colour.
-std::vector<QRect> InkRuns(const QImage& picture, QRect line, const QLineEdit* field, bool selection_within = true) {
-    const QColor highlight = field->palette().color(QPalette::Active, QPalette::Highlight);
-    const QRect selection = field->hasSelectedText() && selection_within ? AreaWhere(line, [&](QPoint at) {
-        return picture.pixel(at) == highlight.rgb();
-    }) : QRect();
-    // A selection may be drawn a little shorter than the line: its rows only.
-    if (!selection.isEmpty()) line = QRect(line.left(), selection.top(), line.width(), selection.height());
-    // The field's own colour: most of what lies outside the selection.
-    const QColor background = CommonestColor(picture, line, [&](QPoint at) { return !selection.contains(at); });
-    return ColumnRuns(line, [&](QPoint at) {
-        const QColor beneath = selection.contains(at) ? picture.pixelColor(selection.topLeft()) : background;
-        return ContrastRatio(picture.pixelColor(at), beneath) >= 2;
-    });
 }
 
 // What a screen reader reads as a widget's description.
@@ -457,9 +436,10 @@ void Form1Test::fontsAreTheLayoutsOrTheDesktops() {
     // layout is (1440 twips to the inch, 15 to the pixel: 16 pixels), or
     // the first installed of those closest to it in metrics; the desktop's
     // face elsewhere.
+    const QStringList installed = QFontDatabase::families();
     QString layout_face;
     for (const QString face : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"}) {
-        if (QFontDatabase::families().contains(face, Qt::CaseInsensitive)) {
+        if (installed.contains(face, Qt::CaseInsensitive)) {
             layout_face = face;
             break;
         }
