@@ -35,17 +35,19 @@ script -qfc "orca --debug-file=/dev/tty >$HOME/orca.out 2>&1" "$orca_log" </dev/
 orca_pid=$!
 # Orca is gone before this ends: another one would not start while it runs.
 trap 'kill $orca_pid ${program_pid:-} 2>/dev/null || true; wait $orca_pid 2>/dev/null || true' EXIT
-# What Orca sent to speech, from line $1 of the log on: each utterance
-# quoted, with the voice's settings after it.
-said_from() {
-    tail -n "+$1" "$orca_log" | tr -d '\r' | sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1/p"
+# What Orca sent to speech, from line $1 of the log on, an utterance a
+# line: when, a tab, what. Orca logs each quoted, with the voice's settings
+# after it.
+utterances() {
+    tail -n "+${1:-1}" "$orca_log" | tr -d '\r' |
+        sed -n "s/^\([0-9:.]*\) - SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1\t\2/p"
 }
 # Waits, a minute at most, until Orca has said a text matching a pattern
 # since line $1 of the log.
 await_said() {
     local from=$1 pattern=$2 tries
     for (( tries = 0; tries < 600; tries++ )); do
-        said_from "$from" | grep -qxE -- "$pattern" && return 0
+        utterances "$from" | cut -f2- | grep -qxE -- "$pattern" && return 0
         kill -0 "$orca_pid" 2>/dev/null || { cat "$HOME/orca.out"; fail "Orca ended"; }
         sleep 0.1
     done
@@ -119,7 +121,7 @@ wait "$orca_pid" || true
 
 # Each step's utterances, one a line, from Orca's log: the step's name, a
 # tab, what was said.
-tr -d '\r' <"$orca_log" | sed -n "s/^\([0-9:.]*\) - SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1\t\2/p" |
+utterances |
     awk -F'\t' -v steps="$steps" '
         # Seconds into the day the session began, past midnight too.
         function seconds(t,  part, s) {

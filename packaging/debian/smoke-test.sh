@@ -76,7 +76,7 @@ install_package() {
 # own /tmp holds no other run's lock files, by which xvfb-run -a would
 # choose, and another run's Xvfb may hold the display it would take.
 try_it() {
-    in_chroot apt-get install -y --no-install-recommends xvfb xauth xdotool xclip >"$scratch/apt.log" 2>&1 ||
+    in_chroot apt-get install -y --no-install-recommends xvfb xdotool xclip >"$scratch/apt.log" 2>&1 ||
         { tail -n 40 "$scratch/apt.log"; fail "no Xvfb and xdotool on $suite"; }
     in_chroot /tmp/smoke/on_x_display.sh /tmp/smoke/try-installed-morvane.sh /tmp/smoke/release-facts.sh
 }
