@@ -252,9 +252,31 @@ uninstall() {
     started=$(date +%s%N)
     "$wine" cmd /c 'C:\uninstall.bat' || status=$?
     local took=$(( ($(date +%s%N) - started) / 1000000 ))
-    [[ $status -eq 0 ]] || fail "$kind: the quiet uninstall exited with $status"
+    [[ $status -eq 0 ]] || fail "$kind: the quiet uninstall exited with $status. $(uninstall_state "$folder")"
     removed "$kind: the quiet uninstall" "$folder" "$root" "$menu"
     log "$kind: quiet uninstall returned 0 after $took ms, nothing of Morvane's left"
+}
+
+# What an uninstall that failed left, for its message (a quiet uninstall
+# says nothing): Morvane's files still in the folder, the Windows programs
+# of this prefix that still run (but Wine's own, in system32), and what is
+# in %TEMP%.
+uninstall_state() {
+    local installed left=() file pid programs=()
+    installed=$(host_path "$1")
+    while IFS= read -r file; do
+        [[ ! -e $installed/$file ]] || left+=("$file")
+    done <"$scratch/own-files"
+    for pid in $(pgrep -f '\.exe' || true); do
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+            file=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | sed 's/ *$//')
+            [[ ${file,,} == 'c:\windows\system32\'* ]] || programs+=("$file")
+        fi
+    done
+    local temp
+    temp=$(host_path "$(windows_env TEMP)")
+    printf "Morvane's files in %s: %s; running: %s; in %%TEMP%%: %s" "$1" "${left[*]:-none}" \
+        "$(IFS=,; echo "${programs[*]:-nothing else}")" "$(cd "$temp" && ls -A | tr '\n' ' ')"
 }
 
 # What must be gone once an uninstall has returned: Morvane's files (but
@@ -381,7 +403,7 @@ end_program Morvane.exe
 log "Uninstall.exe /S while Morvane runs: exit code 2, the install as it was"
 status=0
 timeout 120 "$wine" "$chosen\\Uninstall.exe" /S || status=$?
-(( status == 0 )) || fail "Uninstall.exe /S exited with $status"
+(( status == 0 )) || fail "Uninstall.exe /S exited with $status. $(uninstall_state "$chosen")"
 removed "Uninstall.exe /S" "$chosen" "${me[@]}"
 rmdir "$drive_c/My Apps"
 log "Uninstall.exe /S: returned 0 with nothing of Morvane's left"
