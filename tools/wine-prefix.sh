@@ -22,7 +22,8 @@ unset FONTCONFIG_PATH FONTCONFIG_SYSROOT
 
 # Sets up the prefix WINEPREFIX names (quietly: tools/failure-report.sh).
 prepare_wine_prefix() {
-    quietly "$wine" wineboot --init
+    # Wine's errors kept, for the message where making the prefix fails.
+    WINEDEBUG=err+all quietly "$wine" wineboot --init
     "$wineserver" -w
     # For good, for whatever starts Wine there without this environment.
     quietly "$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f

@@ -14,10 +14,8 @@
 #   a folder must go) leaving the install as it was, a move to another
 #   folder, a folder holding other files refused, /D= quoted and switches
 #   in lower case, folders that cannot be used, Uninstall.exe /S waiting
-#   and failing while Morvane runs, and a stale Apps entry removed;
-# - an install of 1.0.0's layout (Qt's DLLs and plugin folders beside the
-#   program, no record of the install) upgraded in place: a failure puts
-#   every file of it back, and the upgrade leaves none of them;
+#   and failing while Morvane runs, an install that kept no record of its
+#   files refused, and a stale Apps entry removed;
 # - what every copy holds: the one program file and the licences of what it
 #   carries, nothing else;
 # - what Windows reads of the installer and its uninstaller (version
@@ -463,39 +461,15 @@ log "upgrade failing while it writes: exit code 2, every file put back, the entr
 rm "$installed/licenses/MinGW-w64"
 setup='C:\next.exe' version=$next_version install "upgrade once the way is clear" "$local_programs" "${me[@]}" /S /CurrentUser
 
-# An install of 1.0.0, which laid Qt's DLLs and plugin folders out beside
-# the program and kept no record: its files as 1.0.0's own record names
-# them, its Apps entry at 1.0.0.
-first_record="$here/nsis/1.0.0.record"
-lay_out_first_release() {
-    local path
-    sed -n 's/^file \(.*\)\r*$/\1/p' "$first_record" | tr '\\' / | sort >"$scratch/first-files"
-    (cd "$installed" && find . -type f -printf '%P\n' | sort | comm -23 - "$scratch/first-files" | xargs -r -d '\n' rm)
-    while IFS= read -r path; do
-        [[ ! -e $installed/$path ]] || continue
-        mkdir -p "$(dirname "$installed/$path")"
-        echo "1.0.0's $path" >"$installed/$path"
-    done <"$scratch/first-files"
-    "$wine" reg add "HKCU\\$uninstall_key" /v DisplayVersion /d 1.0.0 /f >/dev/null 2>&1
-}
-lay_out_first_release
-[[ -f $installed/platforms/qwindows.dll && -f $installed/Qt6Core.dll ]] || fail "1.0.0's layout not made"
-# Failing while it writes: every file of 1.0.0 put back.
-rm -r "$installed/licenses/MinGW-w64"
-echo "in the way" >"$installed/licenses/MinGW-w64"
+# An install that kept no record of its files: none of them is Morvane's to
+# replace, so the upgrade is refused as over a folder holding other files.
+rm "$installed/Uninstall.record"
 remember "$installed"
-setup='C:\next.exe' setup_exits "upgrade from 1.0.0's layout, failing while it writes" 2 /S /CurrentUser
-as_remembered "$installed" "upgrade from 1.0.0's layout, failing while it writes: 1.0.0's files not all put back"
-still_installed "upgrade from 1.0.0's layout, failing while it writes" 1.0.0
-log "upgrade from 1.0.0's layout failing while it writes: exit code 2, every file of 1.0.0 put back"
-rm "$installed/licenses/MinGW-w64"
-setup='C:\next.exe' version=$next_version install "upgrade from 1.0.0's layout" "$local_programs" "${me[@]}" /S /CurrentUser
-left=$(foreign_files "$installed")
-[[ -z $left ]] || fail "upgrade from 1.0.0's layout: left $left"
-[[ $(cd "$installed" && find . -mindepth 1 -type d -printf '%P\n' | sort | tr '\n' ' ') == "licenses licenses/MinGW-w64 licenses/Qt " ]] ||
-    fail "upgrade from 1.0.0's layout: folders left: $(cd "$installed" && find . -mindepth 1 -type d -printf '%P ')"
-grep -q '^file Morvane.exe' "$installed/Uninstall.record" || fail "upgrade from 1.0.0's layout: no record of the install"
-log "upgrade from 1.0.0's layout: in place, no DLL or plugin folder left, the install recorded"
+setup='C:\next.exe' setup_exits "an install without a record" 6 /S /CurrentUser
+as_remembered "$installed" "an install without a record: its files were changed"
+[[ ! -e $installed.previous ]] || fail "an install without a record: $local_programs.previous made"
+still_installed "an install without a record" "$next_version"
+log "an install without a record: exit code 6, its files, entry and shortcut untouched"
 
 # The folder deleted by hand: the quiet uninstall still removes the rest,
 # and the other kind may be installed.

@@ -7,12 +7,12 @@
 ; a line each: "file <path>", "folder <path>" (deepest first), relative to
 ; its folder, and "shortcut <path>". An upgrade takes the install it
 ; replaces as that install recorded it (its files checked, moved aside and
-; back, removed), whatever this version lays out; an install that kept no
-; record is 1.0.0's, read from 1.0.0's record, which the installer carries.
+; back, removed), whatever this version lays out. A folder that holds
+; files but no record is no install of Morvane's: it is refused.
 ;
 ; Takes from the installer's script: the staged files' macros
 ; (FOR_EACH_STAGED_FILE, FOR_EACH_STAGED_FOLDER), PRODUCT, PROGRAM,
-; UNINSTALLER, UNINSTALLER_DATA, INSTALL_RECORD, FIRST_RECORD, SHORTCUT,
+; UNINSTALLER, UNINSTALLER_DATA, INSTALL_RECORD, SHORTCUT,
 ; UNINSTALL_KEY, and its variables $OldFolder, $Aside and $MadeFolder. Its
 ; macros and functions use $R0 to $R9 freely.
 
@@ -24,7 +24,7 @@
 !macroend
 
 ; The replaced install's record, into $Record: a copy of the one in
-; $OldFolder (its files may be moved aside), or 1.0.0's.
+; $OldFolder (its files may be moved aside), or no file where it kept none.
 Var Record
 Function FindRecord
   InitPluginsDir
@@ -32,13 +32,30 @@ Function FindRecord
   Delete $Record
   ${If} ${FileExists} "$OldFolder\${INSTALL_RECORD}"
     CopyFiles /SILENT "$OldFolder\${INSTALL_RECORD}" $Record
-  ${Else}
-    ; Dated as it is unpacked: the installer stays the same bytes
-    ; whenever the source was checked out.
-    SetDateSave off
-    File "/oname=$Record" "${FIRST_RECORD}"
-    SetDateSave on
   ${EndIf}
+FunctionEnd
+
+; Whether the folder pushed holds any file or folder: pushes 1 or 0.
+Function HoldsAnything
+  Exch $0
+  Push $1
+  Push $2
+  StrCpy $2 0
+  ClearErrors
+  FindFirst $1 $R0 "$0\*"
+  ${DoUntil} ${Errors}
+    ${If} $R0 != "."
+    ${AndIf} $R0 != ".."
+      StrCpy $2 1
+      ${ExitDo}
+    ${EndIf}
+    FindNext $1 $R0
+  ${Loop}
+  FindClose $1
+  StrCpy $0 $2
+  Pop $2
+  Pop $1
+  Exch $0
 FunctionEnd
 
 ; Calls FUNCTION with each path of KIND in $Record, pushed.
