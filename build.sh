@@ -100,7 +100,7 @@ windows_build() {
 # offscreen and on the real windows platform.
 windows_tests() {
     stage "Windows tests under Wine"
-    xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset windows
+    tests/drive/on_x_display.sh ctest --preset windows
     # What each program ran: a pass under Wine must not be an empty run.
     awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
          /^Totals: |^\[  PASSED  \]| inputs replayed$/ { print "  " name ": " $0 }' \
@@ -229,7 +229,7 @@ stage_windows() {
     windows_tests
     windows_packages
     stage "Windows smoke test (fresh Wine prefix, no host drive)"
-    xvfb-run -a -s "-screen 0 1024x768x24" packaging/win64/smoke-test.sh build-windows/release-facts.sh \
+    tests/drive/on_x_display.sh packaging/win64/smoke-test.sh build-windows/release-facts.sh \
         build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/CPackConfig.cmake
 }
 

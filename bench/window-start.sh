@@ -16,13 +16,9 @@ for program in "${programs[@]}"; do
     [[ -x $program ]] || { echo "bench: no $program: build first (./build.sh test)" >&2; exit 1; }
 done
 
-scratch=$(mktemp -d)
-xvfb=
-trap '[[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb=$!
-until [[ -s $scratch/display ]]; do kill -0 "$xvfb" || { echo "bench: Xvfb did not start" >&2; exit 1; }; sleep 0.01; done
-export DISPLAY=:$(cat "$scratch/display")
+. "$here/../tests/drive/scratch_and_await.sh"
+. "$here/../tests/drive/x_display.sh"
+start_x_display
 # As a desktop starts a program, but with nothing of a user's: no platform
 # theme or style of a desktop's.
 unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_FONT_DPI XDG_CURRENT_DESKTOP

@@ -3,7 +3,8 @@
 # installer's sizes, and under Wine on an X display the time from starting
 # Morvane.exe to its window showing and its memory then (the resident set of
 # its Wine process), the median of 15 starts of each, taken in turn (A B,
-# B A, ...), each program's first start left out. Run under xvfb-run.
+# B A, ...), each program's first start left out. Run under
+# tests/drive/on_x_display.sh.
 #   bench/windows-downloads.sh <build folder A> <build folder B>
 # Each folder holds Morvane-<version>-win64.zip and -setup.exe (a
 # build-windows/ after ./build.sh windows).

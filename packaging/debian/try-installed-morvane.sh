@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Where Morvane's Debian package is installed: starts Morvane by its desktop
 # entry's command, as a desktop's launcher does, and drives its window by
-# keyboard. Needs an X display (run it under xvfb-run or on_x_display.sh).
+# keyboard. Needs an X display (run it under on_x_display.sh).
 #   try-installed-morvane.sh <release-facts.sh>
 set -euo pipefail
 . "$1"

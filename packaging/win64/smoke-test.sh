@@ -23,7 +23,7 @@
 #   MORVANE_SIGN_PKCS12 set, the signatures of every program and library.
 # Each start converts 3.14159 with the accuracy 0.001 by keyboard, reads the
 # result back through the clipboard, and ends the program with Exit.
-# Needs an X display (run it under xvfb-run), and the build the downloads
+# Needs an X display (run it under tests/drive/on_x_display.sh), and the build the downloads
 # came from: its release facts (release-facts.sh) and its CPack
 # configuration, from which the next version's installer is made.
 #   packaging/win64/smoke-test.sh <release-facts.sh> Morvane-<version>-win64.zip Morvane-<version>-win64-setup.exe <CPackConfig.cmake>

@@ -18,11 +18,8 @@ app_id=$(sed -n 's/.*set_app_id("\([^"]*\)").*/\1/p' "$scratch/wayland.log" | he
 echo "Wayland app id: $app_id (desktop entry $id)"
 [ "$app_id" = "$id" ]
 
-# A free display number, which Xvfb names once it listens.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-pids="$pids $!"
-await grep -q . "$scratch/display" || { cat "$scratch/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$scratch/display")"
+. "$(dirname "$0")/x_display.sh"
+start_x_display
 QT_QPA_PLATFORM=xcb "$program" >"$scratch/x11.log" 2>&1 &
 pids="$pids $!"
 await xdotool search --onlyvisible --name "^$title\$" || { cat "$scratch/x11.log"; exit 1; }

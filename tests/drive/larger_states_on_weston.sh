@@ -83,11 +83,8 @@ if [ -n "$tests" ]; then
 fi
 
 # A weston of its own, in an X window on Xvfb, takes the keys xdotool presses.
-Xvfb -displayfd 3 -screen 0 1280x800x24 3>"$scratch/display" 2>/dev/null &
-pids="$pids $!"
-await test -s "$scratch/display"
-DISPLAY=:$(cat "$scratch/display")
-export DISPLAY
+. "$(dirname "$0")/x_display.sh"
+start_x_display
 mkdir -m 700 "$scratch/nested"
 XDG_RUNTIME_DIR="$scratch/nested" weston --backend=x11-backend.so --socket=morvane-nested --width=1024 \
     --height=700 --idle-time=0 >"$scratch/nested-weston.log" 2>&1 &
