@@ -1,30 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, if any is missing; and those
-# of each group named: "test", the package checks, the displays the program
-# is started on and what the desktops the window test runs on bring; "fuzz",
-# clang and its runtime; "windows", the
-# Windows stage; "debian", the clean chroots of Debian's releases;
-# "release", the comparison of two builds of the downloads; "ports", the
-# cross compilers for the other architectures the core is tested on, and
-# qemu-user to run their programs.
+# of each group named: "test", the displays the program is started on and
+# what the desktops the window test runs on bring; "fuzz", clang and its
+# runtime; "windows", the Windows stage; "debian", the clean chroots of
+# Debian's releases; "release", the comparison of two builds of the
+# downloads; "ports", the cross compilers for the other architectures the
+# core is tested on, and qemu-user to run their programs.
 # Quick when everything is there: it only asks dpkg.
 set -euo pipefail
 . "$(dirname "$0")/failure-report.sh"
 
-packages=(
-    cmake ninja-build g++
-    libboost-dev
-    libgtest-dev libbenchmark-dev
-    qt6-base-dev
-    fonts-dejavu-core fonts-liberation2
-)
+# The build's: the source package's Build-Depends, but debhelper, which
+# only the .deb's build in a chroot uses (it installs them with apt-get
+# build-dep), and what a build here adds: Ninja, the compiler, the
+# benchmarks' library.
+control="$(dirname "$0")/../packaging/debian/debian/control"
+mapfile -t packages < <(sed -n '/^Build-Depends:/,/^[^ ]/{ s/^Build-Depends://; /^[^ ]/d; p; }' "$control" |
+    tr ',' '\n' | sed 's/[|(<[].*//; s/[[:space:]]//g' | grep -v -x -e '' -e 'debhelper-compat')
+packages+=(ninja-build g++ libbenchmark-dev)
 # The Windows stage: MinGW-w64, the tools that fetch and build Debian's Qt
 # source, Wine with a virtual display, NSIS and the zip's encoder, and what
 # the checks use.
 windows_packages=(
     g++-mingw-w64-x86-64 googletest
     dpkg-dev xz-utils
-    wine64 fonts-wine fontconfig xvfb xauth xdotool xclip
+    wine64 fonts-wine fontconfig xvfb xdotool xclip
     nsis advancecomp osslsigncode openssl
     python3 python3-pefile
 )
@@ -32,12 +32,10 @@ windows_packages=(
 release_packages=(diffoscope-minimal p7zip-full)
 for group in "$@"; do
     case $group in
-        # The package checks; the displays the program is started on
-        # (Wayland, X11); the accessibility bus a screen reader asks it on;
+        # The displays the program is started on (Wayland, X11); the accessibility bus a screen reader asks it on;
         # the fonts of GNOME's and KDE's desktops, Qt's gtk3 platform theme
         # and qt6ct, and the C library's locale sources.
-        test) packages+=(desktop-file-utils appstream
-                         weston qt6-wayland xvfb xauth x11-utils xdotool xclip
+        test) packages+=(weston qt6-wayland xvfb x11-utils xdotool xclip
                          at-spi2-core dbus-daemon libglib2.0-bin python3-gi
                          fonts-noto-core fonts-cantarell qt6-gtk-platformtheme qt6ct locales) ;;
         # clang's runtime (the sanitizers, libFuzzer) of the release's clang.
