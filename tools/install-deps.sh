@@ -15,8 +15,8 @@ set -euo pipefail
 # build-dep), and what a build here adds: Ninja, the compiler, the
 # benchmarks' library.
 control="$(dirname "$0")/../packaging/debian/debian/control"
-mapfile -t packages < <(sed -n '/^Build-Depends:/,/^[^ ]/{ s/^Build-Depends://; /^[^ ]/d; p; }' "$control" |
-    tr ',' '\n' | sed 's/[|(<[].*//; s/[[:space:]]//g' | grep -v -x -e '' -e 'debhelper-compat')
+mapfile -t packages <<<"$(sed -n '/^Build-Depends:/,/^[^ ]/{ s/^Build-Depends://; /^[^ ]/d; p; }' "$control" |
+    tr ',' '\n' | sed 's/[|(<[].*//; s/[[:space:]]//g' | grep -v -x -e '' -e 'debhelper-compat')"
 packages+=(ninja-build g++ libbenchmark-dev)
 # The Windows stage: MinGW-w64, the tools that fetch and build Debian's Qt
 # source, Wine with a virtual display, NSIS and the zip's encoder, and what

@@ -4,8 +4,9 @@
 # compiler's runtime in itself), and prints the folder it is cached in: windows/ holds the Qt for
 # Windows, host/usr the Linux tools of the same version (moc, rcc, uic...)
 # that a cross build needs, Debian 13's own build of that source. The build
-# is cached outside the checkout, keyed by the version, the options and the
-# host packages, and reused when present.
+# is cached outside the checkout, keyed by what makes it (this script, its
+# configuration in windows-qt-features.cmake, the toolchain file and the
+# cross compilers' versions), and reused when present.
 #
 # The sources and packages come through an apt configuration kept in this
 # script's cache folder, so the system's package sources stay untouched; apt
@@ -13,6 +14,7 @@
 # unpacking.
 set -euo pipefail
 . "$(dirname "$0")/failure-report.sh"
+log() { printf 'windows-qt: %s\n' "$*" >&2; }
 
 toolchain="$(cd "$(dirname "$0")/.." && pwd)/cmake/mingw-w64-x86_64.cmake"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/qt-windows"
@@ -31,135 +33,19 @@ suite=trixie
 # libraries they run on, from the same suite.
 host_packages=(qt6-base-dev-tools qmake6 qmake6-bin qt6-base-dev)
 
-# The Qt for Windows.
-options=(
-    -DCMAKE_BUILD_TYPE=Release
-    # Qt's sources compiled 32 to a unit: about half the time on 2 cores.
-    -DQT_UNITY_BUILD=ON
-    # Static libraries, and the programs built with them linked with the
-    # compiler's runtime (libgcc, libstdc++, winpthread) statically too.
-    -DBUILD_SHARED_LIBS=OFF
-    -DFEATURE_static_runtime=ON
-    -DQT_BUILD_EXAMPLES=OFF
-    -DQT_BUILD_TESTS=OFF
-    -DQT_BUILD_BENCHMARKS=OFF
-    -DFEATURE_sql=OFF
-    -DFEATURE_network=OFF
-    -DFEATURE_dbus=OFF
-    -DFEATURE_opengl=OFF
-    -DINPUT_opengl=no
-    -DFEATURE_printsupport=OFF
-    -DFEATURE_concurrent=OFF
-    -DFEATURE_xml=OFF
-    -DFEATURE_vulkan=OFF
-    # Debian's source has no src/3rdparty/wintab.
-    -DFEATURE_tabletevent=OFF
-    -DFEATURE_direct2d1_1=OFF
-    # GCC 12 for MinGW-w64 crashes on stack-clash probes (in its SEH unwind
-    # emitter), and -fstack-protector needs a libssp that it lacks.
-    -DFEATURE_stack_clash_protection=OFF
-    -DFEATURE_stack_protector=OFF
-    # Bundled libraries only: nothing from the MinGW sysroot to ship beside Qt.
-    -DFEATURE_system_zlib=OFF
-    -DFEATURE_system_pcre2=OFF
-    -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_system_freetype=OFF
-    -DFEATURE_system_png=OFF
-    -DFEATURE_system_jpeg=OFF
-    -DFEATURE_system_doubleconversion=OFF
-    -DFEATURE_system_md4c=OFF
-    # Compiled for size (-Os): linked into one program, Qt is most of it.
-    -DFEATURE_optimize_size=ON
-    # What one window of line edits, labels and buttons never uses, which a
-    # static Qt would otherwise carry into it. (The windows11 and
-    # windowsvista styles name the graphics view, the tab bar and widget,
-    # the table view, the tool bar and main window, the input dialog and the
-    # style sheet, so those stay; the windows platform draws its cursors
-    # from XPM and reads QSettings; input methods need QLibrary; the
-    # offscreen platform the tests run on needs FreeType.)
-    # Dialogs, views and widgets the window has none of:
-    -DFEATURE_calendarwidget=OFF
-    -DFEATURE_datetimeedit=OFF
-    -DFEATURE_colordialog=OFF
-    -DFEATURE_fontdialog=OFF
-    -DFEATURE_filedialog=OFF
-    -DFEATURE_progressdialog=OFF
-    -DFEATURE_errormessage=OFF
-    -DFEATURE_wizard=OFF
-    -DFEATURE_mdiarea=OFF
-    -DFEATURE_dockwidget=OFF
-    -DFEATURE_toolbox=OFF
-    -DFEATURE_lcdnumber=OFF
-    -DFEATURE_dial=OFF
-    -DFEATURE_keysequenceedit=OFF
-    -DFEATURE_fontcombobox=OFF
-    -DFEATURE_columnview=OFF
-    -DFEATURE_undoview=OFF
-    -DFEATURE_splashscreen=OFF
-    -DFEATURE_systemtrayicon=OFF
-    -DFEATURE_statusbar=OFF
-    -DFEATURE_menubar=OFF
-    -DFEATURE_sizegrip=OFF
-    -DFEATURE_splitter=OFF
-    -DFEATURE_progressbar=OFF
-    -DFEATURE_tablewidget=OFF
-    -DFEATURE_treewidget=OFF
-    -DFEATURE_listwidget=OFF
-    -DFEATURE_textbrowser=OFF
-    -DFEATURE_formlayout=OFF
-    -DFEATURE_datawidgetmapper=OFF
-    -DFEATURE_syntaxhighlighter=OFF
-    -DFEATURE_whatsthis=OFF
-    -DFEATURE_statustip=OFF
-    -DFEATURE_scroller=OFF
-    -DFEATURE_gestures=OFF
-    -DFEATURE_undocommand=OFF
-    # Models, documents and images it never reads or writes:
-    -DFEATURE_filesystemmodel=OFF
-    -DFEATURE_sortfilterproxymodel=OFF
-    -DFEATURE_transposeproxymodel=OFF
-    -DFEATURE_concatenatetablesproxymodel=OFF
-    -DFEATURE_identityproxymodel=OFF
-    -DFEATURE_textodfwriter=OFF
-    -DFEATURE_textmarkdownreader=OFF
-    -DFEATURE_textmarkdownwriter=OFF
-    -DFEATURE_pdf=OFF
-    -DFEATURE_movie=OFF
-    -DFEATURE_picture=OFF
-    -DFEATURE_imageformat_ppm=OFF
-    -DFEATURE_imageformat_xbm=OFF
-    -DFEATURE_image_heuristic_mask=OFF
-    -DFEATURE_image_text=OFF
-    -DFEATURE_imageio_text_loading=OFF
-    -DFEATURE_xmlstream=OFF
-    -DFEATURE_cborstreamwriter=OFF
-    -DFEATURE_mimetype=OFF
-    # Painting beyond 32 bits a pixel, which its screens never ask for:
-    -DFEATURE_raster_64bit=OFF
-    -DFEATURE_raster_fp=OFF
-    -DFEATURE_graphicsframecapture=OFF
-    # Services of the system it never calls:
-    -DFEATURE_process=OFF
-    -DFEATURE_desktopservices=OFF
-    -DFEATURE_sessionmanager=OFF
-    -DFEATURE_sharedmemory=OFF
-    -DFEATURE_systemsemaphore=OFF
-    -DFEATURE_filesystemwatcher=OFF
-    -DFEATURE_permissions=OFF
-    -DFEATURE_commandlineparser=OFF
-    -DFEATURE_translation=OFF
-    # Calendars, time zones and hashes it never shows or computes:
-    -DFEATURE_jalalicalendar=OFF
-    -DFEATURE_islamiccivilcalendar=OFF
-    -DFEATURE_hijricalendar=OFF
-    -DFEATURE_timezone=OFF
-    -DFEATURE_sha3_fast=OFF
-)
+# The Qt for Windows' configuration, each group with its reasons.
+features="$(cd "$(dirname "$0")" && pwd)/windows-qt-features.cmake"
+# The cross compilers and the Windows headers and libraries it is built with.
+cross_packages=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev)
 # The UI Automation headers taken from the suite's MinGW-w64 (see below).
 uia_headers=(uiautomation.h uiautomationclient.h uiautomationcore.h uiautomationcoreapi.h)
 # Where the shipped note says the options are, in this source.
-recipe=tools/windows-qt.sh
-key="qtbase-$qt_version-mingw-w64-$( { printf '%s\n' "$qt_source_version" "$qt_source_dsc_sha256" -- "${host_packages[@]}" -- "${options[@]}" -- "${uia_headers[@]}" -- "$recipe"; } | sha1sum | cut -c1-12)"
+recipe=tools/windows-qt-features.cmake
+# Built anew whenever anything that makes it changes: this script, the
+# configuration, the toolchain file, or an upload of the cross compilers.
+cross_versions=$(dpkg-query -W -f '${Package} ${Version}\n' "${cross_packages[@]}") || {
+    log "the cross compilers are not installed (${cross_packages[*]}): ./build.sh windows installs them"; exit 1; }
+key="qtbase-$qt_version-mingw-w64-$( { cat "$0" "$features" "$toolchain"; echo "$cross_versions"; } | sha1sum | cut -c1-12)"
 prefix="$cache/$key"
 
 if [[ -f $prefix/.complete ]]; then
@@ -172,7 +58,6 @@ exec 9>"$cache/.lock"
 flock 9
 if [[ -f $prefix/.complete ]]; then echo "$prefix"; exit 0; fi
 
-log() { printf 'windows-qt: %s\n' "$*" >&2; }
 work="$cache/work-$key"
 rm -rf "$work" "$prefix"
 mkdir -p "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/archives/partial" "$work/src" "$work/host-debs"
@@ -293,7 +178,7 @@ build_qt() {
     log "$name: built in $(( SECONDS - started )) s"
 }
 
-build_qt windows "${options[@]}" \
+build_qt windows -C "$features" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH="$host/usr" -DQT_HOST_PATH_CMAKE_DIR="$host/usr/lib/x86_64-linux-gnu/cmake" \
     -DCMAKE_C_FLAGS="$path_maps -isystem $work/uia-include" \
