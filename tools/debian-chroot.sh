@@ -7,6 +7,8 @@
 #       builds with (apt-get build-dep), and lintian and appstreamcli to
 #       check it. Made once and cached outside the checkout, keyed by the
 #       suite and what it holds.
+#   debian-chroot.sh fresh <folder> <suite> bare | build <debian/control>
+#       unpacks that chroot afresh into the folder, whatever was there.
 #   debian-chroot.sh run <folder> [--bind <host folder> <folder inside>]...
 #                        [<name>=<value>...] <command>...
 #       runs a command as root in an unpacked chroot, with an environment of
@@ -66,6 +68,14 @@ case ${1:-} in
         fi
         echo "$image"
         ;;
+    fresh)
+        folder=$2
+        shift 2
+        image=$("$0" image "$@")
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        tar -C "$folder" -xf "$image"
+        ;;
     run)
         root=$(realpath "$2")
         shift 2
@@ -97,7 +107,7 @@ case ${1:-} in
             bash "$root" "${#binds[@]}" "${binds[@]}" "$@"
         ;;
     *)
-        echo "usage: debian-chroot.sh image <suite> bare | build <debian/control> | run <folder> [--bind <host folder> <folder inside>]... [<name>=<value>...] <command>..." >&2
+        echo "usage: debian-chroot.sh image <suite> bare | build <debian/control> | fresh <folder> <suite> bare | build <debian/control> | run <folder> [--bind <host folder> <folder inside>]... [<name>=<value>...] <command>..." >&2
         exit 2
         ;;
 esac

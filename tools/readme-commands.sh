@@ -35,10 +35,7 @@ as_user() {
 
 for number in "${debian_releases[@]}"; do
     suite=${debian_suites[$number]}
-    image=$("$here/debian-chroot.sh" image "$suite" bare)
-    rm -rf "$scratch/root"
-    mkdir "$scratch/root"
-    tar -C "$scratch/root" -xf "$image"
+    "$here/debian-chroot.sh" fresh "$scratch/root" "$suite" bare
     mkdir -p "$cache/apt-archives-$suite"
     in_chroot apt-get update -qq
     in_chroot apt-get install -y -qq --no-install-recommends sudo git ca-certificates passwd >"$scratch/apt.log" 2>&1 ||

@@ -32,11 +32,9 @@ source_dir=/build/morvane-$upstream
 # A fresh chroot of a suite with what the package builds with, unpacked
 # into <folder>/<suite>/root; prints that folder.
 fresh_build_chroot() {
-    local suite=$1 folder=$2 image
-    image=$("$chroot_tool" image "$suite" build "$here/debian/control")
+    local suite=$1 folder=$2
     rm -rf "$folder/$suite"
-    mkdir -p "$folder/$suite/root"
-    tar -C "$folder/$suite/root" -xf "$image"
+    "$chroot_tool" fresh "$folder/$suite/root" "$suite" build "$here/debian/control"
     mkdir -p "$folder/$suite/root/build"
     echo "$folder/$suite/root"
 }

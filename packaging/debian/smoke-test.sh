@@ -43,11 +43,7 @@ release_of() {
 suite=
 fresh_chroot() {
     suite=${debian_suites[$1]}
-    local image
-    image=$("$tools/debian-chroot.sh" image "$suite" bare)
-    rm -rf "$scratch/root"
-    mkdir "$scratch/root"
-    tar -C "$scratch/root" -xf "$image"
+    "$tools/debian-chroot.sh" fresh "$scratch/root" "$suite" bare
     mkdir -p "$scratch/root/tmp/smoke" "$cache/apt-archives-$suite"
     cp "$facts" "$here/try-installed-morvane.sh" "$here/hear-installed-morvane.sh" "$here/installed-qt.sh" \
         "$here/../../tools/failure-report.sh" \
