@@ -55,6 +55,19 @@ type_into_field() {
     done
 }
 
+# Moves the focus by Tab to the field that holds the text given (blanks
+# aside), copying each place it comes to, twice round the window at most: a
+# known place again once keys were lost.
+focus_field_holding() {
+    local text=$1 presses held
+    for (( presses = 0; presses < 12; presses++ )); do
+        held=$(copy_wait=3 copied_by ctrl+a ctrl+c) || held=
+        [[ ${held// /} == "$text" ]] && return 0
+        xdotool key --delay 50 Tab
+    done
+    return 1
+}
+
 # Started by a command, Morvane must show its window, convert 3.14159 with
 # the accuracy 0.001 by keyboard, show 201 / 64 (read back through the
 # clipboard), and end on Exit with status 0.
@@ -72,11 +85,22 @@ run_program() {
     xdotool key --delay 50 Tab
     type_into_field 0.001 accuracy
     # On to Convert, pressed; back to the numerator and on to the
-    # denominator, each copied whole (Tab selects a field's text).
-    xdotool key --delay 50 Tab Tab Tab space
-    local numerator denominator
-    numerator=$(copied_by shift+Tab shift+Tab ctrl+c)
-    denominator=$(copied_by Tab ctrl+c)
+    # denominator, each copied whole (Tab selects a field's text). Where
+    # what comes back shows keys lost on the way (seen under Wine on a
+    # loaded machine), it is said and done again from the accuracy's field,
+    # the one after the decimal field, found by Tab; twice at most.
+    local numerator denominator try
+    for try in 1 2 3; do
+        xdotool key --delay 50 Tab Tab Tab space
+        numerator=$(copy_wait=10 copied_by shift+Tab shift+Tab ctrl+c) || numerator="(nothing copied)"
+        denominator=$(copy_wait=10 copied_by Tab ctrl+c) || denominator="(nothing copied)"
+        [[ $numerator == " 201" && $denominator == " 64" ]] && break
+        (( try < 3 )) || break
+        log "$what: keys lost on the way to Convert and back (copied '$numerator' / '$denominator'): again from the accuracy"
+        focus_field_holding 3.14159 || fail "$what: Tab does not come to the decimal field (keys lost)"
+        xdotool key --delay 50 Tab
+        type_into_field 0.001 accuracy
+    done
     [[ $numerator == " 201" && $denominator == " 64" ]] ||
         fail "$what: 3.14159 gave '$numerator' / '$denominator', not ' 201' / ' 64'"
     # From the denominator, Tab Tab reaches Exit.
