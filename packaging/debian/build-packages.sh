@@ -107,6 +107,28 @@ check_announcement() {
     fi
 }
 
+# The window test under Plasma's own platform theme and the Breeze style,
+# where the release has them for Qt 6 (Debian 13 on), in the chroot the
+# package was built in, once it is built: the theme and the style loaded
+# (the desktop font it gives, DejaVu Sans 13, from a kdeglobals of
+# tests/window/desktops/kde), then every test as elsewhere.
+check_kde() {
+    local root=$1 folder=$2 number=$3 suite=${debian_suites[$3]} cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
+    (( number >= 13 )) || return 0
+    mkdir -p "$cache/apt-archives-$suite"
+    "$chroot_tool" run "$root" --bind "$cache/apt-archives-$suite" /var/cache/apt/archives DEBIAN_FRONTEND=noninteractive \
+        sh -c 'apt-get update -qq && apt-get install -y -q --no-install-recommends plasma-integration kde-style-breeze' \
+        >"$folder/$suite-kde-install.log" 2>&1 || { tail -n 40 "$folder/$suite-kde-install.log"; fail "$suite: no Plasma theme and Breeze"; }
+    in_chroot "$root" env QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=kde XDG_CURRENT_DESKTOP=KDE \
+        KDE_FULL_SESSION=true KDE_SESSION_VERSION=6 XDG_CONFIG_HOME="$source_dir/tests/window/desktops/kde" \
+        "MORVANE_TEST_DESKTOP_FONT=DejaVu Sans 13" MORVANE_TEST_STYLE=breeze \
+        "$source_dir/obj-$(in_chroot "$root" dpkg-architecture -qDEB_HOST_GNU_TYPE)/tests/form1_tests" \
+        >"$folder/$suite-kde.log" 2>&1 || true
+    grep -qE '^Totals: [1-9][0-9]* passed, 0 failed' "$folder/$suite-kde.log" ||
+        { grep -E '^(FAIL|   )' "$folder/$suite-kde.log" | head -n 40; fail "$suite: the window test under Plasma's theme and Breeze failed"; }
+    log "$suite: the window test under Plasma's theme $(in_chroot "$root" dpkg-query -W -f '${Version}' plasma-integration) and Breeze $(in_chroot "$root" dpkg-query -W -f '${Version}' kde-style-breeze): $(grep -E '^Totals' "$folder/$suite-kde.log")"
+}
+
 # The source package and its binary package for one release: the source
 # package is made from the upstream tarball and debian/ in /build/source,
 # and the binary package from the .dsc alone, as anyone would rebuild it.
@@ -146,6 +168,8 @@ build_release() {
         "morvane_${release_version}_amd64.changes"
     cp "$root/build/source/morvane_$release_version".{dsc,debian.tar.xz} "$root/build/source/morvane_${release_version}_source.changes" \
         "$root/build/morvane_${release_version}_amd64".{deb,changes,buildinfo} "$folder/"
+    # A test, not part of what a rebuild compares.
+    [[ -n ${MORVANE_RECORDED_RELEASE:-} ]] || check_kde "$root" "$folder" "$number"
     rm -rf "${root%/root}"
     log "$suite: $(cd "$folder" && echo morvane_"$release_version"*)"
 }

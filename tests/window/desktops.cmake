@@ -98,15 +98,29 @@ function(morvane_desktop_variants tests)
     # qt6ct with the Fusion style and an 11 pt font.
     morvane_window_test(window.Form1.qt6ct COMMAND ${program} CONFIG ${sources}/desktops/qt6ct
         ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=qt6ct "MORVANE_TEST_DESKTOP_FONT=DejaVu Sans 11")
-    # A KDE Plasma session's variables. What it cannot see: on the offscreen
-    # platform Qt loads no KDE theme (Qt's own KDE theme comes with the xcb
+    # A KDE Plasma session: its variables, and where Plasma's platform theme
+    # and the Breeze style for Qt 6 are installed (Debian 13 on: packages
+    # plasma-integration and kde-style-breeze), the two of them with a
+    # kdeglobals of the session's, told what they must give. Without them
+    # (Debian 12 has neither for Qt 6) it cannot see KDE: on the offscreen
+    # platform Qt loads no KDE theme of its own (that comes with the xcb
     # and Wayland platforms, which need a window manager for the suite's
-    # activations; Plasma's platform theme and Breeze for Qt 6 exist from
-    # Debian 13 on), so it shows only that a KDE session's variables change
-    # nothing else the program does.
-    morvane_window_test(window.Form1.kde COMMAND ${program}
-        ENVIRONMENT QT_QPA_PLATFORM=offscreen XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE
-                    DESKTOP_SESSION=plasma KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 XDG_SESSION_TYPE=wayland)
+    # activations), so it shows only that a KDE session's variables change
+    # nothing else the program does. CI runs the full variant in Debian 13's
+    # chroot (packaging/debian/build-packages.sh).
+    find_file(MORVANE_PLASMA_THEME KDEPlasmaPlatformTheme6.so
+        PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/qt6/plugins/platformthemes NO_DEFAULT_PATH)
+    find_file(MORVANE_BREEZE_STYLE breeze6.so PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/qt6/plugins/styles NO_DEFAULT_PATH)
+    set(kde_session XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE DESKTOP_SESSION=plasma KDE_FULL_SESSION=true
+                    XDG_SESSION_TYPE=wayland)
+    if(MORVANE_PLASMA_THEME AND MORVANE_BREEZE_STYLE)
+        morvane_window_test(window.Form1.kde COMMAND ${program} CONFIG ${sources}/desktops/kde
+            ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=kde ${kde_session} KDE_SESSION_VERSION=6
+                        "MORVANE_TEST_DESKTOP_FONT=DejaVu Sans 13" MORVANE_TEST_STYLE=breeze)
+    else()
+        morvane_window_test(window.Form1.kde COMMAND ${program}
+            ENVIRONMENT QT_QPA_PLATFORM=offscreen ${kde_session} KDE_SESSION_VERSION=5)
+    endif()
     # Locales with a decimal comma, the Turkish one with its dotted and
     # dotless i, made for the tests by the fixture below.
     foreach(locale de_DE tr_TR)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleOption>
 #include <QToolTip>
 #include <QtTest>
@@ -71,11 +72,14 @@ QColor ActiveBorder() {
 void Form1Test::initTestCase() {
     // As the program does where it starts.
     QAccessible::installFactory(&AccessibleField::create);
-    // A run meant for a desktop: no pass on another.
+    // A run meant for a desktop: no pass on another, nor with another style.
     if (qEnvironmentVariableIsSet("MORVANE_TEST_DESKTOP_FONT")) {
         const QFontInfo desktop(QApplication::font());
         QCOMPARE(QString("%1 %2").arg(desktop.family()).arg(desktop.pointSize()),
                  qEnvironmentVariable("MORVANE_TEST_DESKTOP_FONT"));
+    }
+    if (qEnvironmentVariableIsSet("MORVANE_TEST_STYLE")) {
+        QCOMPARE(QApplication::style()->name(), qEnvironmentVariable("MORVANE_TEST_STYLE"));
     }
     if (qEnvironmentVariableIsSet("MORVANE_TEST_LOCALE")) {
         const QString locale = qEnvironmentVariable("MORVANE_TEST_LOCALE");
