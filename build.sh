@@ -107,8 +107,8 @@ windows_tests() {
         build-windows/Testing/Temporary/LastTest.log
 }
 
-# The zip and the installer from build-windows/, signed where a certificate
-# is given.
+# The zip, the installer and the MSI from build-windows/, signed where a
+# certificate is given.
 windows_packages() {
     stage "Windows packages"
     if [[ -n ${MORVANE_RELEASE_SIGNATURES:-} ]]; then
@@ -117,10 +117,10 @@ windows_packages() {
         echo "no code-signing certificate given (MORVANE_SIGN_CERT or MORVANE_SIGN_PKCS12): the downloads are unsigned"
     fi
     # What was signed, and the whole log where packaging fails.
-    (cd build-windows && cpack -G ZIP && cpack -G NSIS) >build-windows/cpack.log 2>&1 ||
+    (cd build-windows && cpack -G ZIP && cpack -G NSIS && cpack -G External) >build-windows/cpack.log 2>&1 ||
         { cat build-windows/cpack.log; return 1; }
     grep -E '^signed |^sign\.sh: ' build-windows/cpack.log || true
-    ls -l build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe
+    ls -l build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/Morvane-*-win64.msi
     windows_packed=yes
 }
 
@@ -231,6 +231,9 @@ stage_windows() {
     stage "Windows smoke test (fresh Wine prefix, no host drive)"
     tests/drive/on_x_display.sh packaging/win64/smoke-test.sh build-windows/release-facts.sh \
         build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/CPackConfig.cmake
+    stage "Windows smoke test of the MSI (fresh Wine prefix, no host drive)"
+    tests/drive/on_x_display.sh packaging/win64/msi/smoke-test.sh build-windows/release-facts.sh \
+        build-windows/Morvane-*-win64.msi build-windows/CPackConfig.cmake
 }
 
 stage_debian() {
@@ -259,13 +262,14 @@ stage_release() {
     mkdir release
     cp build-debian/morvane_*.orig.tar.xz build-debian/morvane_*.dsc build-debian/morvane_*.debian.tar.xz \
         build-debian/morvane_*_amd64.deb build-debian/morvane_*_amd64.buildinfo \
-        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe release/
+        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/Morvane-*-win64.msi \
+        release/
     # What the Windows downloads were built from, as the .buildinfo files
     # record the Debian packages'.
     local zip
     zip=$(echo release/Morvane-*-win64.zip)
     packaging/win64/write-buildinfo.sh "$MORVANE_QT_PREFIX" "$zip" release/Morvane-*-win64-setup.exe \
-        >"${zip%.zip}.buildinfo"
+        release/Morvane-*-win64.msi >"${zip%.zip}.buildinfo"
     (cd release && sha256sum -- * >SHA256SUMS && cat SHA256SUMS)
 }
 

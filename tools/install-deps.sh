@@ -25,7 +25,7 @@ windows_packages=(
     g++-mingw-w64-x86-64 googletest
     dpkg-dev xz-utils
     wine64 fonts-wine fontconfig xvfb xdotool xclip
-    nsis advancecomp osslsigncode openssl
+    nsis advancecomp wixl msitools faketime osslsigncode openssl
     python3 python3-pefile
 )
 # Comparing two builds of a download, the signatures of a release taken from it.

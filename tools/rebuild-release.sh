@@ -43,7 +43,8 @@ git -C "$clone" checkout -q --detach "$commit"
 # The release's signatures, for the programs it carries signed.
 signatures=$clone.signatures
 rm -rf "$signatures"
-"$top/packaging/win64/release-signatures.sh" "$release"/Morvane-*-win64.zip "$release"/Morvane-*-win64-setup.exe "$signatures"
+"$top/packaging/win64/release-signatures.sh" "$release"/Morvane-*-win64.zip "$release"/Morvane-*-win64-setup.exe \
+    $(find "$release" -maxdepth 1 -name 'Morvane-*-win64.msi') "$signatures"
 
 started=$SECONDS
 (cd "$clone" && env -u SOURCE_DATE_EPOCH -u MORVANE_SIGN_CERT -u MORVANE_SIGN_KEY -u MORVANE_SIGN_PKCS12 \

@@ -5,10 +5,13 @@
 # its uninstallers included. Each is written as <program's name>.signature.pem (PKCS#7), with
 # the certificates to check it against in <name>.chain.pem: those it
 # carries and the system's. An unsigned release gives none.
-#   release-signatures.sh <zip> <installer> <folder>
+# The MSI, where the release has one, gives its own.
+#   release-signatures.sh <zip> <installer> [<msi>] <folder>
 set -euo pipefail
 . "$(dirname "$0")/../../tools/failure-report.sh"
-zip=$(realpath "$1") installer=$(realpath "$2") folder=$3
+zip=$(realpath "$1") installer=$(realpath "$2") msi=
+if [[ $# -eq 4 ]]; then msi=$(realpath "$3"); fi
+folder=${!#}
 mkdir -p "$folder"
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
@@ -23,5 +26,5 @@ while IFS= read -r -d '' program; do
     { openssl pkcs7 -in "$folder/$name.signature.pem" -print_certs; cat /etc/ssl/certs/ca-certificates.crt 2>/dev/null; } \
         >"$folder/$name.chain.pem"
     count=$((count + 1))
-done < <(find "$installer" "$unpacked" -type f \( -iname '*.exe' -o -iname '*.dll' -o -iname '*.dat' \) -print0 | sort -z)
-echo "release-signatures: $count signatures of $(basename "$zip") and $(basename "$installer")"
+done < <(find "$installer" ${msi:+"$msi"} "$unpacked" -type f \( -iname '*.exe' -o -iname '*.dll' -o -iname '*.dat' -o -iname '*.msi' \) -print0 | sort -z)
+echo "release-signatures: $count signatures of $(basename "$zip"), $(basename "$installer")${msi:+ and $(basename "$msi")}"

@@ -10,9 +10,11 @@ qt=$1
 shift
 . "$qt/qt-source"
 # The toolchain: compilers, binutils and runtime, Boost's headers, the build
-# tools, the zip's encoder, the installer's and the signatures' makers.
+# tools, the zip's encoder, the installer's, the MSI's and the signatures'
+# makers.
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime gcc-mingw-w64-base binutils-mingw-w64-x86-64
-          mingw-w64-common mingw-w64-x86-64-dev libboost-dev cmake libarchive13 ninja-build advancecomp nsis osslsigncode)
+          mingw-w64-common mingw-w64-x86-64-dev libboost-dev cmake libarchive13 ninja-build advancecomp nsis
+          wixl msitools libmsi0 libgcab-1.0-0 faketime libfaketime osslsigncode)
 . /etc/os-release
 printf 'Format: 1.0\n'
 printf 'Source: morvane %s\n' "$(git -C "$(dirname "$0")" log -1 --format='%H (%cI)')"

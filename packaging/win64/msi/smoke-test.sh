@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Smoke test of the MSI as an administrator meets it, in a fresh Wine
+# prefix with no drive onto the host's files and a Windows system's fonts:
+# its tables read back (check-msi-tables.py); refused on Windows 7; on
+# Windows 10, msiexec /i /qn with a verbose log: every file, the shortcut started as a user starts it (converting by
+# keyboard), the Apps entry; INSTALLDIR given on the command line, and
+# found again by the upgrade and the removal; the
+# upgrade to the next version, built here from the same build, in place;
+# the downgrade back refused, the install untouched; a repair bringing back
+# a deleted file; msiexec /x {ProductCode} removing everything. With
+# MORVANE_SIGN_CERT or MORVANE_SIGN_PKCS12 set, its signature.
+# Wine's msiexec gives its exit code modulo 256 (1603 as 67), and puts a
+# per-machine package's shortcut in the user's Start menu, where Windows
+# puts it in ProgramData's; it takes no /f, so a repair is
+# REINSTALL=ALL REINSTALLMODE=amus.
+# Needs an X display (tests/drive/on_x_display.sh) and the build the MSI
+# came from: its release facts and its CPack configuration.
+#   packaging/win64/msi/smoke-test.sh <release-facts.sh> Morvane-<version>-win64.msi <CPackConfig.cmake>
+set -euo pipefail
+. "$(realpath "$1")"
+msi=$(realpath "$2")
+cpack_config=$(realpath "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../../tools/failure-report.sh"
+. "$here/../../../tools/wine-prefix.sh"
+scratch=$(mktemp -d)
+trap 'WINEPREFIX="$scratch/prefix" "$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+export WINEPREFIX="$scratch/prefix"
+
+log() { printf 'smoke: msi: %s\n' "$*"; }
+fail() { printf 'smoke: msi: FAILED: %s\n' "$*" >&2; exit 1; }
+
+. "$here/../signature-check.sh"
+check_signature "$msi"
+log "$(basename "$msi"): $(last_verification)"
+
+upgrade_code=$(sed -n 's/^set(CPACK_MORVANE_MSI_UPGRADE_CODE "\(.*\)")$/\1/p' "$cpack_config")
+[[ -n $upgrade_code ]] || fail "$cpack_config names no UpgradeCode"
+/usr/bin/python3 "$here/check-msi-tables.py" "$msi" "$release_version" "$upgrade_code" "$release_publisher" ||
+    fail "the package's tables"
+product_code() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
+
+# The next patch version's package, from the same build.
+IFS=. read -r major minor patch <<<"$release_version"
+next_version="$major.$minor.$((patch + 1))"
+cpack --config "$cpack_config" -G External -D CPACK_PACKAGE_VERSION="$next_version" \
+    -B "$scratch/next" >"$scratch/next.log" 2>&1 || { cat "$scratch/next.log"; fail "no package of $next_version made"; }
+
+prepare_wine_prefix
+rm -f "$WINEPREFIX/dosdevices/z:"
+[[ ! -e $WINEPREFIX/dosdevices/z: ]] || fail "the host drive is still there"
+drive_c="$WINEPREFIX/drive_c"
+cd "$drive_c"
+cp "$msi" "$drive_c/this.msi"
+cp "$scratch/next/Morvane-$next_version-win64.msi" "$drive_c/next.msi"
+this_code=$(product_code "$msi") next_code=$(product_code "$drive_c/next.msi")
+[[ $this_code != "$next_code" ]] || fail "$release_version and $next_version have the same ProductCode $this_code"
+log "tables as Windows' validation asks; $release_version is $this_code, $next_version $next_code"
+
+# Host paths of Windows paths on C:.
+host_path() { local path=${1#C:\\}; printf '%s/%s' "$drive_c" "${path//\\//}"; }
+windows_env() { "$wine" cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
+. "$here/../../../tests/drive/window-by-keyboard.sh"
+
+# msiexec with the arguments given, its verbose log kept; its exit code
+# (Wine's, modulo 256) compared with the one wanted.
+msiexec_exits() {
+    local what=$1 wanted=$2; shift 2
+    local status=0
+    timeout 300 "$wine" msiexec "$@" /qn /l*v 'C:\msi.log' || status=$?
+    "$wineserver" -w
+    (( status != 124 )) || fail "$what: msiexec did not end within 300 s"
+    (( status == wanted % 256 )) ||
+        { { iconv -f UTF-16LE -t UTF-8 "$drive_c/msi.log" 2>/dev/null || cat "$drive_c/msi.log"; } |
+              grep -a -E 'Note|Error|error|return value 3' | tail -n 20 || true
+          fail "$what: msiexec exited with $status, not $wanted ($((wanted % 256)) under Wine)"; }
+}
+shipped=$(cd "$scratch/next/_CPack_Packages/win64/External/Morvane-$next_version-win64" && find . -type f -printf '%P\n' | sort)
+shortcut_path="$(host_path "$(windows_env APPDATA)")/Microsoft/Windows/Start Menu/Programs/Morvane.lnk"
+entry_key() { printf 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s' "$1"; }
+read_entry() {
+    "$wine" reg query "$(entry_key "$1")" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$scratch/entry" ||
+        fail "no Apps entry $1"
+}
+entry_value() { sed -n "s/^    $1    REG_[A-Z_]*    //p" "$scratch/entry"; }
+# Installed at a version in a folder: exactly the package's files, the
+# shortcut, and one Apps entry, that version's.
+installed() {
+    local what=$1 folder=$2 version=$3 code=$4 other=$5
+    [[ $(cd "$(host_path "$folder")" && find . -type f -printf '%P\n' | sort) == "$shipped" ]] ||
+        fail "$what: $folder holds other files than the package's: $(cd "$(host_path "$folder")" && find . -type f -printf '%P ')"
+    [[ -f $shortcut_path ]] || fail "$what: no shortcut Morvane in the Start menu"
+    read_entry "$code"
+    local name value
+    for name in DisplayName DisplayVersion Publisher NoModify; do
+        case $name in
+            DisplayName) value=Morvane ;;
+            DisplayVersion) value=$version ;;
+            Publisher) value=$release_publisher ;;
+            NoModify) value=0x1 ;;
+        esac
+        [[ $(entry_value "$name") == "$value" ]] || fail "$what: the Apps entry's $name is '$(entry_value "$name")', not '$value'"
+    done
+    if "$wine" reg query "$(entry_key "$other")" >/dev/null 2>&1; then fail "$what: an Apps entry of $other as well"; fi
+}
+# Nothing of Morvane's left: no folder, shortcut or Apps entry.
+removed() {
+    local what=$1 folder=$2 code=$3
+    [[ ! -e $(host_path "$folder") ]] || fail "$what: left $folder: $(cd "$(host_path "$folder")" && find . -printf '%P ')"
+    [[ ! -e $shortcut_path ]] || fail "$what: left the shortcut"
+    if "$wine" reg query "$(entry_key "$code")" >/dev/null 2>&1; then fail "$what: left the Apps entry"; fi
+    local root
+    for root in HKLM HKCU; do
+        if "$wine" reg query "$root\\Software\\Morvane\\MSI" >/dev/null 2>&1; then fail "$what: left $root\\Software\\Morvane\\MSI"; fi
+    done
+}
+program_files='C:\Program Files\Morvane'
+
+# Wine's prefix is Windows 7 until told otherwise: below the package's
+# launch condition, so refused, with nothing installed; then Windows 10.
+msiexec_exits "install on Windows 7" 1603 /i 'C:\this.msi'
+removed "install on Windows 7" "$program_files" "$this_code"
+log "on Windows 7: refused with 1603 (67 under Wine) by its launch condition, nothing installed"
+quietly "$wine" winecfg -v win10
+"$wineserver" -w
+
+msiexec_exits "install" 0 /i 'C:\this.msi'
+installed "install" "$program_files" "$release_version" "$this_code" "$next_code"
+log "msiexec /i this.msi /qn /l*v: exit code 0, $(wc -l <<<"$shipped") files in $program_files, the shortcut and the Apps entry ($release_version, $release_publisher, no Modify)"
+launcher=1 run_program "through the Start-menu shortcut" "$wine" start /wait /unix "$shortcut_path"
+
+# Repair: a deleted file comes back.
+rm "$(host_path "$program_files")/LICENSE.txt"
+msiexec_exits "repair" 0 /i 'C:\this.msi' REINSTALL=ALL REINSTALLMODE=amus
+installed "repair" "$program_files" "$release_version" "$this_code" "$next_code"
+log "repair (REINSTALL=ALL REINSTALLMODE=amus): exit code 0, LICENSE.txt back"
+
+# The next version over this one, in place; then this one over it, refused.
+msiexec_exits "upgrade to $next_version" 0 /i 'C:\next.msi'
+installed "upgrade to $next_version" "$program_files" "$next_version" "$next_code" "$this_code"
+log "upgrade to $next_version: exit code 0, in place, one Apps entry, $next_version's"
+snapshot() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r sha256sum); }
+snapshot "$(host_path "$program_files")" >"$scratch/before"
+msiexec_exits "downgrade to $release_version" 1603 /i 'C:\this.msi'
+snapshot "$(host_path "$program_files")" | cmp -s - "$scratch/before" || fail "downgrade to $release_version: the install changed"
+installed "downgrade to $release_version" "$program_files" "$next_version" "$next_code" "$this_code"
+log "downgrade to $release_version: refused with 1603 (67 under Wine), $next_version untouched"
+
+msiexec_exits "removal" 0 /x "$next_code"
+removed "removal" "$program_files" "$next_code"
+log "msiexec /x $next_code /qn: exit code 0, nothing of Morvane's left"
+
+# An administrator's folder, with a blank and a letter beyond ASCII: the
+# upgrade and the removal find it without being told.
+chosen='C:\Apps\Mörvane'
+msiexec_exits "install into INSTALLDIR" 0 /i 'C:\this.msi' "INSTALLDIR=$chosen"
+installed "install into INSTALLDIR" "$chosen" "$release_version" "$this_code" "$next_code"
+[[ ! -e $(host_path "$program_files") ]] || fail "install into INSTALLDIR: made $program_files too"
+msiexec_exits "upgrade in INSTALLDIR" 0 /i 'C:\next.msi'
+installed "upgrade in INSTALLDIR" "$chosen" "$next_version" "$next_code" "$this_code"
+[[ ! -e $(host_path "$program_files") ]] || fail "upgrade in INSTALLDIR: made $program_files"
+msiexec_exits "removal from INSTALLDIR" 0 /x "$next_code"
+removed "removal from INSTALLDIR" "$chosen" "$next_code"
+rmdir "$(host_path 'C:\Apps')"
+log "INSTALLDIR=$chosen: installed there; upgraded there and removed from there, neither told where"
+log "passed"
