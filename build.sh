@@ -233,7 +233,7 @@ stage_windows() {
         build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/CPackConfig.cmake
     stage "Windows smoke test of the MSI (fresh Wine prefix, no host drive)"
     tests/drive/on_x_display.sh packaging/win64/msi/smoke-test.sh build-windows/release-facts.sh \
-        build-windows/Morvane-*-win64.msi build-windows/CPackConfig.cmake
+        build-windows/Morvane-*-win64.msi build-windows/Morvane-*-win64-setup.exe build-windows/CPackConfig.cmake
 }
 
 stage_debian() {

@@ -71,6 +71,7 @@ foreach(component IN LISTS components ITEMS install_folder shortcut)
 endforeach()
 
 file(COPY_FILE "${CPACK_MORVANE_ICON}" "${work}/morvane.ico")
+set(setup_entry "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
 xml_escaped("${CPACK_MORVANE_PUBLISHER}" publisher)
 xml_escaped("${CPACK_MORVANE_COMMENT}" comment)
 set(help_link "")
@@ -93,7 +94,17 @@ file(WRITE "${work}/morvane.wxs" "<?xml version=\"1.0\" encoding=\"utf-8\"?>
       <RegistrySearch Id=\"WindowsMajorVersion\" Root=\"HKLM\" Key=\"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\"
                       Name=\"CurrentMajorVersionNumber\" Type=\"raw\" Win64=\"yes\"/>
     </Property>
-${help_link}    <!-- The folder it was installed in, once it is: its upgrade, repair
+${help_link}    <!-- An install by the setup program, for everyone or for the user who
+         runs this: its Apps entry (one install of Morvane to a machine). -->
+    <Property Id=\"SETUP_FOR_EVERYONE\">
+      <RegistrySearch Id=\"SetupForEveryone\" Root=\"HKLM\" Key=\"${setup_entry}\" Name=\"UninstallString\"
+                      Type=\"raw\" Win64=\"yes\"/>
+    </Property>
+    <Property Id=\"SETUP_FOR_USER\">
+      <RegistrySearch Id=\"SetupForUser\" Root=\"HKCU\" Key=\"${setup_entry}\" Name=\"UninstallString\"
+                      Type=\"raw\" Win64=\"yes\"/>
+    </Property>
+    <!-- The folder it was installed in, once it is: its upgrade, repair
          and removal take it from there, whatever INSTALLDIR is given. -->
     <Property Id=\"INSTALLDIR\">
       <RegistrySearch Id=\"InstalledFolder\" Root=\"HKLM\" Key=\"Software\\Morvane\\MSI\" Name=\"InstallDir\"
@@ -138,8 +149,8 @@ set(at_source_date "${faketime}" -f "${frozen}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${at_source_date} "${wixl}" --arch x64 -o "${msi}" "${work}/morvane.wxs"
                 WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
 
-# What wixl does not write: the launch condition (64-bit Windows 10 or
-# later: Windows Installer tells Windows 10 and 11 the VersionNT and build
+# What wixl does not write: the launch conditions (no install by the setup
+# program; 64-bit Windows 10 or later: Windows Installer tells Windows 10 and 11 the VersionNT and build
 # of 8.1, 603 and 9600; their registry has a major version number, 10, which
 # 8.1's lacks), and the package code.
 file(SHA256 "${work}/morvane.wxs" described)
@@ -152,6 +163,7 @@ string(SHA256 held "${held}")
 string(UUID package_code NAMESPACE "${upgrade_code}" NAME "Package ${CPACK_PACKAGE_VERSION} ${described} ${held}" TYPE SHA1 UPPER)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${at_source_date} "${msibuild}" "${msi}"
                         -q "INSERT INTO `LaunchCondition` (`Condition`, `Description`) VALUES ('Installed OR (VersionNT64 >= 603 AND WINDOWS_MAJOR_VERSION >= \"#10\")', 'Morvane needs 64-bit Windows 10 or later.')"
+                        -q "INSERT INTO `LaunchCondition` (`Condition`, `Description`) VALUES ('Installed OR NOT (SETUP_FOR_EVERYONE OR SETUP_FOR_USER)', 'Morvane is installed already by its setup program. Uninstall it in Settings, Apps first, then install this package.')"
                         -s "Morvane ${CPACK_PACKAGE_VERSION}" "${CPACK_MORVANE_PUBLISHER}" "x64;1033" "{${package_code}}"
                 COMMAND_ERROR_IS_FATAL ANY)
 

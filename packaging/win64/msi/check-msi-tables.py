@@ -106,7 +106,8 @@ def main():
     if not sequence.get("InstallValidate", 0) < sequence.get("RemoveExistingProducts", 0) < sequence.get("InstallInitialize", 0):
         fault("RemoveExistingProducts is not between InstallValidate and InstallInitialize")
     conditions = {row["Condition"] for row in table(msi, "LaunchCondition")}
-    for condition in ["NOT WIX_DOWNGRADE_DETECTED", "Installed OR (VersionNT64 >= 603 AND WINDOWS_MAJOR_VERSION >= \"#10\")"]:
+    for condition in ["NOT WIX_DOWNGRADE_DETECTED", "Installed OR NOT (SETUP_FOR_EVERYONE OR SETUP_FOR_USER)",
+                      "Installed OR (VersionNT64 >= 603 AND WINDOWS_MAJOR_VERSION >= \"#10\")"]:
         if condition not in conditions:
             fault(f"no launch condition {condition!r}")
 

@@ -7,7 +7,8 @@
 # found again by the upgrade and the removal; the
 # upgrade to the next version, built here from the same build, in place;
 # the downgrade back refused, the install untouched; a repair bringing back
-# a deleted file; msiexec /x {ProductCode} removing everything. With
+# a deleted file; msiexec /x {ProductCode} removing everything; and the
+# meeting with the setup program: neither installs over the other. With
 # MORVANE_SIGN_CERT or MORVANE_SIGN_PKCS12 set, its signature.
 # Wine's msiexec gives its exit code modulo 256 (1603 as 67), and puts a
 # per-machine package's shortcut in the user's Start menu, where Windows
@@ -15,11 +16,12 @@
 # REINSTALL=ALL REINSTALLMODE=amus.
 # Needs an X display (tests/drive/on_x_display.sh) and the build the MSI
 # came from: its release facts and its CPack configuration.
-#   packaging/win64/msi/smoke-test.sh <release-facts.sh> Morvane-<version>-win64.msi <CPackConfig.cmake>
+#   packaging/win64/msi/smoke-test.sh <release-facts.sh> Morvane-<version>-win64.msi Morvane-<version>-win64-setup.exe <CPackConfig.cmake>
 set -euo pipefail
 . "$(realpath "$1")"
 msi=$(realpath "$2")
-cpack_config=$(realpath "$3")
+installer=$(realpath "$3")
+cpack_config=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../tools/failure-report.sh"
 . "$here/../../../tools/wine-prefix.sh"
@@ -52,6 +54,7 @@ rm -f "$WINEPREFIX/dosdevices/z:"
 drive_c="$WINEPREFIX/drive_c"
 cd "$drive_c"
 cp "$msi" "$drive_c/this.msi"
+cp "$installer" "$drive_c/setup.exe"
 cp "$scratch/next/Morvane-$next_version-win64.msi" "$drive_c/next.msi"
 this_code=$(product_code "$msi") next_code=$(product_code "$drive_c/next.msi")
 [[ $this_code != "$next_code" ]] || fail "$release_version and $next_version have the same ProductCode $this_code"
@@ -150,6 +153,42 @@ msiexec_exits "removal" 0 /x "$next_code"
 removed "removal" "$program_files" "$next_code"
 log "msiexec /x $next_code /qn: exit code 0, nothing of Morvane's left"
 
+# An upgrade while another program holds a file of the install open, as an
+# editor does, letting others only read it.
+cat >"$scratch/holder.c" <<'C'
+#include <windows.h>
+int wmain(int argc, wchar_t **argv)
+{
+    if (argc != 2)
+        return 2;
+    HANDLE file = CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    CloseHandle(CreateFileW(L"C:\\held", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+    Sleep(INFINITE);
+    return 0;
+}
+C
+x86_64-w64-mingw32-gcc -municode -O2 -o "$drive_c/holder.exe" "$scratch/holder.c"
+msiexec_exits "install, to be held" 0 /i 'C:\this.msi'
+"$wine" 'C:\holder.exe' "$program_files\\LICENSE.txt" &
+holder=$!
+await() { local tries=600; until "$@"; do (( --tries > 0 )) || return 1; sleep 0.1; done; }
+await test -e "$drive_c/held" || fail "the holder did not open LICENSE.txt"
+status=0
+timeout 300 "$wine" msiexec /i 'C:\next.msi' /qn /l*v 'C:\msi.log' || status=$?
+"$wine" taskkill /f /im holder.exe >/dev/null 2>&1 || true
+wait "$holder" 2>/dev/null || true
+"$wineserver" -w
+rm "$drive_c/held"
+# Done, or done but for the held file, which Windows then replaces when it
+# restarts (3010).
+(( status == 0 || status == 3010 % 256 )) || fail "upgrade with LICENSE.txt held open: msiexec exited with $status"
+installed "upgrade with LICENSE.txt held open" "$program_files" "$next_version" "$next_code" "$this_code"
+msiexec_exits "removal after the held upgrade" 0 /x "$next_code"
+removed "removal after the held upgrade" "$program_files" "$next_code"
+log "upgrade to $next_version with LICENSE.txt held open: exit code $status, $next_version installed whole, one Apps entry; removed after"
+
 # An administrator's folder, with a blank and a letter beyond ASCII: the
 # upgrade and the removal find it without being told.
 chosen='C:\Apps\Mörvane'
@@ -163,4 +202,37 @@ msiexec_exits "removal from INSTALLDIR" 0 /x "$next_code"
 removed "removal from INSTALLDIR" "$chosen" "$next_code"
 rmdir "$(host_path 'C:\Apps')"
 log "INSTALLDIR=$chosen: installed there; upgraded there and removed from there, neither told where"
+# The setup program and the MSI never install Morvane twice: each refuses
+# while the other's install is there, touching nothing.
+setup_exits() {
+    local what=$1 wanted=$2; shift 2
+    local status=0
+    timeout 120 "$wine" 'C:\setup.exe' "$@" || status=$?
+    "$wineserver" -w
+    (( status == wanted )) || fail "$what: setup.exe exited with $status, not $wanted"
+}
+setup_entry='Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
+msiexec_exits "install for the setup program's side" 0 /i 'C:\this.msi'
+for switches in "/S /AllUsers" "/S /CurrentUser"; do
+    # shellcheck disable=SC2086
+    setup_exits "setup.exe $switches over the MSI's install" 3 $switches
+    installed "setup.exe $switches over the MSI's install" "$program_files" "$release_version" "$this_code" "$next_code"
+    for root in HKLM HKCU; do
+        if "$wine" reg query "$root\\$setup_entry" >/dev/null 2>&1; then fail "setup.exe $switches over the MSI's install: an Apps entry of its own in $root"; fi
+    done
+done
+log "setup.exe /S /AllUsers and /S /CurrentUser over the MSI's install: refused with 3, the MSI's install as it was"
+msiexec_exits "removal before the setup program" 0 /x "$this_code"
+for switches in "/S /AllUsers" "/S /CurrentUser"; do
+    # shellcheck disable=SC2086
+    setup_exits "setup.exe $switches" 0 $switches
+    msiexec_exits "the MSI over setup.exe $switches" 1603 /i 'C:\this.msi'
+    if "$wine" reg query "$(entry_key "$this_code")" >/dev/null 2>&1; then fail "the MSI over setup.exe $switches: an Apps entry of its own"; fi
+    "$wine" reg query "$([[ $switches == *AllUsers ]] && echo HKLM || echo HKCU)\\$setup_entry" >/dev/null 2>&1 ||
+        fail "the MSI over setup.exe $switches: the setup program's Apps entry is gone"
+    printf '@echo off\r\n%s\r\nexit /b %%errorlevel%%\r\n' "$("$wine" reg query "$([[ $switches == *AllUsers ]] && echo HKLM || echo HKCU)\\$setup_entry" /v QuietUninstallString | tr -d '\r' | sed -n 's/^    QuietUninstallString    REG_SZ    //p')" >"$drive_c/uninstall.bat"
+    "$wine" cmd /c 'C:\uninstall.bat' || fail "the setup program's quiet uninstall after $switches"
+    "$wineserver" -w
+done
+log "the MSI over setup.exe's install, for everyone and just for the user: refused with 1603 (67 under Wine), that install as it was"
 log "passed"

@@ -3,7 +3,7 @@
 ; administrators; setup.exe /? shows them (switches.nsh).
 
 !define EXIT_FAILED 2           ; not written or removed; the machine is as it was
-!define EXIT_OTHER_KIND 3       ; installed for the other kind of user already
+!define EXIT_OTHER_KIND 3       ; installed for the other kind of user, or by the MSI, already
 !define EXIT_NOT_ELEVATED 4     ; administrator rights refused or not to be had
 !define EXIT_BAD_SWITCH 5       ; a switch or folder that cannot be used
 !define EXIT_FOLDER_NOT_EMPTY 6 ; the folder holds other files already

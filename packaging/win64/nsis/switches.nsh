@@ -98,7 +98,7 @@
       0: installed$\r$\n\
       1: cancelled$\r$\n\
       ${EXIT_FAILED}: not installed; what was there is as it was$\r$\n\
-      ${EXIT_OTHER_KIND}: installed for the other kind of user$\r$\n\
+      ${EXIT_OTHER_KIND}: installed for the other kind of user, or by the MSI$\r$\n\
       ${EXIT_NOT_ELEVATED}: an administrator's rights refused$\r$\n\
       ${EXIT_BAD_SWITCH}: a switch or folder that cannot be used$\r$\n\
       ${EXIT_FOLDER_NOT_EMPTY}: the folder holds other files$\r$\n\
