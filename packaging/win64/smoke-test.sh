@@ -117,23 +117,8 @@ cp "$installer" "$drive_c/setup.exe"
 cp "$scratch/next/Morvane-$next_version-win64-setup.exe" "$drive_c/next.exe"
 log "installer: the next version's, $next_version, made from the same build"
 
-# A program that holds a file open as an editor does, letting others only
-# read it, until it is ended; C:\held tells that it holds it.
-cat >"$scratch/holder.c" <<'C'
-#include <windows.h>
-int wmain(int argc, wchar_t **argv)
-{
-    if (argc != 2)
-        return 2;
-    HANDLE file = CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return 1;
-    CloseHandle(CreateFileW(L"C:\\held", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
-    Sleep(INFINITE);
-    return 0;
-}
-C
-x86_64-w64-mingw32-gcc -municode -O2 -o "$drive_c/holder.exe" "$scratch/holder.c"
+# A program that holds a file open (file-holder.c).
+x86_64-w64-mingw32-gcc -municode -O2 -o "$drive_c/holder.exe" "$here/file-holder.c"
 
 # Ends a Windows program that still runs, as Task Manager ends it, and waits
 # until Wine has shut down: a wineserver that is killed instead loses what it

@@ -154,22 +154,8 @@ removed "removal" "$program_files" "$next_code"
 log "msiexec /x $next_code /qn: exit code 0, nothing of Morvane's left"
 
 # An upgrade while another program holds a file of the install open, as an
-# editor does, letting others only read it.
-cat >"$scratch/holder.c" <<'C'
-#include <windows.h>
-int wmain(int argc, wchar_t **argv)
-{
-    if (argc != 2)
-        return 2;
-    HANDLE file = CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return 1;
-    CloseHandle(CreateFileW(L"C:\\held", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
-    Sleep(INFINITE);
-    return 0;
-}
-C
-x86_64-w64-mingw32-gcc -municode -O2 -o "$drive_c/holder.exe" "$scratch/holder.c"
+# editor does, letting others only read it (file-holder.c).
+x86_64-w64-mingw32-gcc -municode -O2 -o "$drive_c/holder.exe" "$here/../file-holder.c"
 msiexec_exits "install, to be held" 0 /i 'C:\this.msi'
 "$wine" 'C:\holder.exe' "$program_files\\LICENSE.txt" &
 holder=$!
