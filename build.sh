@@ -16,7 +16,7 @@ stages=(
     "sanitize||every test again, with ASan and UBSan (build-sanitize/)"
     "fuzz|[seconds]|each fuzzer for that long, 10 s unless given (build-fuzz/)"
     "ports||the numeric core and its tests on Debian's other architectures, under qemu-user (build-<arch>/)"
-    "windows||Morvane for Windows: build, tests under Wine, the zip and the installer, their smoke test (build-windows/)"
+    "windows||Morvane for Windows: build, tests under Wine, the zip, the installer and the MSI, their smoke tests (build-windows/)"
     "debian||the Debian source and binary packages of each release, built in clean chroots (build-debian/)"
     "unstable||the newest release's source package in release/ built on Debian unstable (build-unstable/)"
     "release||the downloads in release/, with SHA256SUMS"
