@@ -72,6 +72,10 @@ QColor ActiveBorder() {
 void Form1Test::initTestCase() {
     // As the program does where it starts.
     QAccessible::installFactory(&AccessibleField::create);
+    // What the run found, at the top of its log.
+    const QFontInfo found(QApplication::font());
+    qInfo("desktop font %s %d, style %s, platform %s", qPrintable(found.family()), found.pointSize(),
+          qPrintable(QApplication::style()->name()), qPrintable(QGuiApplication::platformName()));
     // A run meant for a desktop: no pass on another, nor with another style.
     if (qEnvironmentVariableIsSet("MORVANE_TEST_DESKTOP_FONT")) {
         const QFontInfo desktop(QApplication::font());
