@@ -57,6 +57,8 @@ private slots:
     void rangesAreReadForwardOnly();
     void rangesAreReadForwardOnly_data();
     void selectionsAreTheFieldsOne();
+    void attributesAreOneRunOverTheText();
+    void attributesAreOneRunOverTheText_data();
     void charactersHaveTheirPlaceOnScreen();
     void hiddenTextHasNoPlaceOnScreen();
     void statesTellWhatTheFieldAllows();
@@ -267,6 +269,35 @@ void AccessibleFieldTest::selectionsAreTheFieldsOne() {
 // Each character's box, where a magnifier looks and a screen reader's mouse
 // review finds it: left to right, as wide as the character, around its ink
 // in the field, and found there again.
+void AccessibleFieldTest::attributesAreOneRunOverTheText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    const QString result = " 69305155";
+    QTest::newRow("at the first character") << result << 0 << 0 << 9;
+    QTest::newRow("inside") << result << 4 << 0 << 9;
+    // Where the caret stands after typing, and a reader asks first.
+    QTest::newRow("at the end") << result << 9 << 0 << 9;
+    QTest::newRow("past the end") << result << 10 << -1 << -1;
+    QTest::newRow("before the start") << result << -3 << -1 << -1;
+    QTest::newRow("an empty field, at its end") << QString() << 0 << 0 << 0;
+}
+
+// Plain text: one run of no attributes from the first character to the
+// end, asked for at any offset up to the end, and none beyond.
+void AccessibleFieldTest::attributesAreOneRunOverTheText() {
+    QFETCH(QString, typed);
+    QFETCH(int, offset);
+    QTest::keyClicks(field_, typed);
+    QCOMPARE(field_->cursorPosition(), typed.size());
+    int run_start = -9, run_end = -9;
+    QCOMPARE(text()->attributes(offset, &run_start, &run_end), QString());
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QCOMPARE(std::pair(run_start, run_end), std::pair(start, end));
+}
+
 void AccessibleFieldTest::charactersHaveTheirPlaceOnScreen() {
     const QString shown = " 69305155";
     QTest::keyClicks(field_, shown);
