@@ -78,7 +78,7 @@ function(morvane_window_test name)
 endfunction()
 
 # The window test on the desktops people have, each told what it must find
-# there (MORVANE_TEST_DESKTOP_FONT: the desktop font's face and points;
+# there (MORVANE_TEST_DESKTOP_FONT: the desktop font's face and points, then "bold" where it is;
 # MORVANE_TEST_LOCALE), so that none passes by having missed its desktop.
 # Their packages are in the "test" group of tools/install-deps.sh.
 function(morvane_desktop_variants tests)
@@ -98,6 +98,10 @@ function(morvane_desktop_variants tests)
     # qt6ct with the Fusion style and an 11 pt font.
     morvane_window_test(window.Form1.qt6ct COMMAND ${program} CONFIG ${sources}/desktops/qt6ct
         ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=qt6ct "MORVANE_TEST_DESKTOP_FONT=DejaVu Sans 11")
+    # A desktop whose interface font is bold, as a user may choose it: the
+    # captions and results keep the layout's regular weight.
+    morvane_window_test(window.Form1.bold COMMAND ${program} CONFIG ${sources}/desktops/bold
+        ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=qt6ct "MORVANE_TEST_DESKTOP_FONT=DejaVu Sans 11 bold")
     # A KDE Plasma session: its variables, and where Plasma's platform theme
     # and the Breeze style for Qt 6 are installed (Debian 13 on: packages
     # plasma-integration and kde-style-breeze), the two of them with a
@@ -136,6 +140,6 @@ function(morvane_desktop_variants tests)
         "mkdir -p \"$1\" && for locale in de_DE tr_TR; do localedef -i $locale -f UTF-8 \"$1/$locale.UTF-8\" || exit 1; done" -
         ${morvane_desktops_dir}/locales)
     set_tests_properties(window.locales PROPERTIES FIXTURES_SETUP locales)
-    set_tests_properties(window.Form1.noto window.Form1.gnome window.Form1.qt6ct window.Form1.kde window.Form1.de_DE
+    set_tests_properties(window.Form1.noto window.Form1.gnome window.Form1.qt6ct window.Form1.bold window.Form1.kde window.Form1.de_DE
         window.Form1.tr_TR window.Form1.scale1.5 window.locales PROPERTIES LABELS desktop)
 endfunction()

@@ -101,7 +101,9 @@ void Form1Test::textsFitTheirBoxes() {
         const QRect ink = AreaWhere(inside, [&](QPoint at) {
             return IsInk(picture.pixelColor(at), ink_color, blank.pixelColor(at));
         });
-        const QRect whole = FreeInk(widget, text, ink_color, CommonestColor(picture, inside), ratio);
+        // On the ground the text stands on: in a gradient, its bold ink may
+        // outnumber every one colour of the ground.
+        const QRect whole = FreeInk(widget, text, ink_color, CommonestColor(blank, inside), ratio);
         const int slack = qCeil(ratio);
         const QString where = QString("%1: ink %2x%3 at (%4, %5) in %6x%7 at (%8, %9), drawn freely %10x%11")
                                   .arg(widget->objectName()).arg(ink.width()).arg(ink.height()).arg(ink.x())

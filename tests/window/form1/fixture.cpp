@@ -74,13 +74,13 @@ void Form1Test::initTestCase() {
     QAccessible::installFactory(&AccessibleField::create);
     // What the run found, at the top of its log.
     const QFontInfo found(QApplication::font());
-    qInfo("desktop font %s %d, style %s, platform %s", qPrintable(found.family()), found.pointSize(),
+    const QString desktop_font =
+        QString("%1 %2%3").arg(found.family()).arg(found.pointSize()).arg(found.bold() ? " bold" : "");
+    qInfo("desktop font %s, style %s, platform %s", qPrintable(desktop_font),
           qPrintable(QApplication::style()->name()), qPrintable(QGuiApplication::platformName()));
     // A run meant for a desktop: no pass on another, nor with another style.
     if (qEnvironmentVariableIsSet("MORVANE_TEST_DESKTOP_FONT")) {
-        const QFontInfo desktop(QApplication::font());
-        QCOMPARE(QString("%1 %2").arg(desktop.family()).arg(desktop.pointSize()),
-                 qEnvironmentVariable("MORVANE_TEST_DESKTOP_FONT"));
+        QCOMPARE(desktop_font, qEnvironmentVariable("MORVANE_TEST_DESKTOP_FONT"));
     }
     if (qEnvironmentVariableIsSet("MORVANE_TEST_STYLE")) {
         QCOMPARE(QApplication::style()->name(), qEnvironmentVariable("MORVANE_TEST_STYLE"));
