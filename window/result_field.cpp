@@ -111,9 +111,10 @@ void ResultField::paintHiddenDigitMarks() {
 
     const QFontMetrics metrics = fontMetrics();
     const int text_height = std::max(metrics.boundingRect(shown).height(), metrics.height());
-    // The line's box and baseline, as QLineEdit centres them.
+    // The line's box and baseline, as QLineEdit centres them; the baseline
+    // as unrounded as the glyphs', which stand on it in device pixels.
     const int line_top = clip.y() + (clip.height() - text_height + 1) / 2;
-    const int baseline = line_top + metrics.ascent();
+    const qreal baseline = line_top + QFontMetricsF(font(), this).ascent();
     const int dot = std::max(2, qRound(QFontInfo(font()).pixelSize() / 8.0));
     const int mark_width = 5 * dot;  // three dots and the gaps between them
     const int cursor_width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
@@ -131,7 +132,7 @@ void ResultField::paintHiddenDigitMarks() {
         painter.fillRect(QRect(left, line_top, right - left, text_height),
                          colors.color(highlighted ? QPalette::Highlight : QPalette::Base));
         const QColor ink = colors.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
-        for (int at = 0; at < 3; ++at) painter.fillRect(dots_left + 2 * dot * at, baseline - dot, dot, dot, ink);
+        for (int at = 0; at < 3; ++at) painter.fillRect(QRectF(dots_left + 2 * dot * at, baseline - dot, dot, dot), ink);
     };
     if (hidden_after) {
         // The last digit that ends clear of the mark, and its end.

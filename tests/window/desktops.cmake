@@ -47,6 +47,9 @@ else()
 endif()
 morvane_font_set(build "DejaVu Sans" ${build_fonts})
 morvane_font_set(noto "Noto Sans" ${build_fonts} /usr/share/fonts/truetype/noto)
+if(MORVANE_DEJAVU_FONTS)
+    morvane_font_set(dejavu "DejaVu Sans" ${MORVANE_DEJAVU_FONTS})
+endif()
 morvane_font_set(gnome "Noto Sans" ${build_fonts} /usr/share/fonts/truetype/noto /usr/share/fonts/opentype/cantarell)
 
 # A window test on a desktop of nothing but the build's fonts, no user's or
@@ -98,6 +101,17 @@ function(morvane_desktop_variants tests)
     # qt6ct with the Fusion style and an 11 pt font.
     morvane_window_test(window.Form1.qt6ct COMMAND ${program} CONFIG ${sources}/desktops/qt6ct
         ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=qt6ct "MORVANE_TEST_DESKTOP_FONT=DejaVu Sans 11")
+    # A system without the Liberation fonts, where DejaVu Sans stands in for
+    # the layout's face in the results, with other metrics: the long
+    # results' tests. (The captions are laid out for Liberation's metrics,
+    # which the packages depend on: in DejaVu "Decimal Value" is wider than
+    # its label.)
+    if(morvane_fonts_dejavu)
+        morvane_window_test(window.Form1.dejavu COMMAND ${program} longResultsShowTheirLeadingDigits
+            longResultsAreMarkedWhereDigitsAreHidden marksFollowEveryScrollPlace FONTS dejavu
+            ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+        set_tests_properties(window.Form1.dejavu PROPERTIES LABELS desktop)
+    endif()
     # A desktop whose interface font is bold, as a user may choose it: the
     # captions and results keep the layout's regular weight.
     morvane_window_test(window.Form1.bold COMMAND ${program} CONFIG ${sources}/desktops/bold

@@ -40,19 +40,21 @@ void Form1Test::longResultsShowTheirLeadingDigits() {
 namespace {
 
 // The most nines a result field shows whole, but not behind the blank a
-// result starts with; none where the blank fits too.
+// result starts with; none where the blank does not push the last one past
+// where the field clips its text.
 QString NinesThatFitWithoutTheBlank() {
     Form1 form;
     auto* field = form.findChild<QLineEdit*>("txtNumerator");
     QStyleOptionFrame option;
     option.initFrom(field);
-    // QLineEdit keeps 2 pixels clear at each side of its text.
-    const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
-                         .marginsRemoved(field->textMargins()).width() - 4;
+    const int clip = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                         .marginsRemoved(field->textMargins()).width();
+    // QLineEdit keeps 2 pixels clear at each side of its text, inside the clip.
+    const int room = clip - 4;
     const QFontMetricsF metrics(field->font(), field);
     QString nines("9");
     while (metrics.horizontalAdvance(nines + '9') <= room) nines += '9';
-    return metrics.horizontalAdvance(' ' + nines) > room ? nines : QString();
+    return 2 + metrics.horizontalAdvance(' ' + nines) > clip ? nines : QString();
 }
 
 }  // namespace
@@ -209,6 +211,8 @@ void Form1Test::checkMarks(QLineEdit* field, const QString& step, std::optional<
                                                    .arg(step).arg(int(found)).arg(int(*hidden))));
     }
     const int digit_height = qRound(QFontMetricsF(field->font()).tightBoundingRect("0").height() * ratio);
+    // The first row below the digits, where QLineEdit puts their baseline:
+    // the font's ascent below the top of its line, which its caret spans.
     const int baseline = qRound((field->inputMethodQuery(Qt::ImCursorRectangle).toRect().top() +
                                  QFontMetricsF(field->font()).ascent()) * ratio);
     const auto selected = [&](qsizetype at) {
@@ -275,6 +279,11 @@ void Form1Test::checkMarks(QLineEdit* field, const QString& step, std::optional<
             continue;
         }
         QVERIFY2(dots.size() == 3, qPrintable(edge + QString(": %1 dots where characters are hidden").arg(dots.size())));
+        // On the digits' baseline, to the pixel.
+        for (const QRect& dot : dots) {
+            QVERIFY2(dot.bottom() + 1 == baseline,
+                     qPrintable(edge + QString(": a dot's last row %1, the digits' %2").arg(dot.bottom()).arg(baseline - 1)));
+        }
         const int mark_left = dots.front().left(), mark_right = dots.back().right();
         const int gap = dots.front().width();
         // The character beneath the mark, and the one shown whole beside it.
