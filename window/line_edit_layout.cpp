@@ -16,3 +16,7 @@ LineEditLayout::LineEditLayout(const QLineEdit* field) : layout_(field->displayT
 }
 
 qreal LineEditLayout::x(qsizetype position) const { return origin_ + line_.cursorToX(int(position)); }
+
+void LineEditLayout::drawCursor(QPainter* painter, int top, qsizetype position, int width) const {
+    layout_.drawCursor(painter, QPointF(origin_, top), int(position), width);
+}

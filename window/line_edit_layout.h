@@ -3,6 +3,7 @@
 #include <QTextLayout>
 
 class QLineEdit;
+class QPainter;
 
 // The line of a field's text as the field shows it (its stars, in password
 // mode), lays it out and has scrolled it: where each position of the text
@@ -13,6 +14,10 @@ public:
 
     // The x of the edge before a position of the text, 0 to its length.
     qreal x(qsizetype position) const;
+
+    // Draws a cursor at a position as QLineEdit draws its own, with its line
+    // at that top.
+    void drawCursor(QPainter* painter, int top, qsizetype position, int width) const;
 
 private:
     QTextLayout layout_;

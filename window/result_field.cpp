@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolTip>
@@ -134,13 +135,16 @@ void ResultField::paintHiddenDigitMarks() {
         const QColor ink = colors.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
         for (int at = 0; at < 3; ++at) painter.fillRect(QRectF(dots_left + 2 * dot * at, baseline - dot, dot, dot), ink);
     };
+    // What the marks cover, from left to right.
+    QRegion covered;
     if (hidden_after) {
         // The last digit that ends clear of the mark, and its end.
         qsizetype end = shown.size();
         while (end > first && x(end) + dot + mark_width > clip.right() + 1) --end;
-        // From the pixel the next digit begins in, but clear of a cursor there.
-        const int left = qFloor(x(end)) + (hasFocus() && cursorPosition() == end ? cursor_width : 0);
+        // From the pixel the next digit begins in.
+        const int left = qFloor(x(end));
         mark(left, clip.right() + 1, qCeil(x(end)) + dot, end);
+        covered += QRect(left, line_top, clip.right() + 1 - left, text_height);
     }
     if (hidden_before) {
         qsizetype start = first;
@@ -149,5 +153,17 @@ void ResultField::paintHiddenDigitMarks() {
         // before it reaches there.
         const int right = qCeil(x(start));
         mark(clip.left(), right, right - dot - mark_width, start - 1);
+        covered += QRect(clip.left(), line_top, right - clip.left(), text_height);
+    }
+
+    // A caret under a mark is drawn again over it, as QLineEdit draws it,
+    // where the mark covers it: steadily, since the cover hides it whether
+    // it blinks on or off.
+    const bool caret_shown = hasFocus() && !isReadOnly() && inputMask().isEmpty() &&
+                             (!hasSelectedText() || style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this));
+    if (caret_shown && covered.intersects(QRect(qFloor(x(cursorPosition())), line_top, cursor_width + 1, text_height))) {
+        painter.setClipRegion(covered & clip);
+        painter.setPen(colors.color(QPalette::Text));
+        layout.drawCursor(&painter, line_top, cursorPosition(), cursor_width);
     }
 }

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOption>
 #include <QToolTip>
 #include <QtTest>
@@ -72,6 +73,8 @@ QColor ActiveBorder() {
 void Form1Test::initTestCase() {
     // As the program does where it starts.
     QAccessible::installFactory(&AccessibleField::create);
+    // A caret that does not blink: a grab shows it whenever it is taken.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     // What the run found, at the top of its log.
     const QFontInfo found(QApplication::font());
     const QString desktop_font =

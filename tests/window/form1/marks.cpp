@@ -190,7 +190,7 @@ void Form1Test::marksFollowEveryScrollPlace() {
 }
 
 void Form1Test::checkMarks(QLineEdit* field, const QString& step, std::optional<Qt::Edges> hidden) {
-    const QImage picture = field->grab().toImage();
+    QImage picture = field->grab().toImage();
     const qreal ratio = picture.devicePixelRatio();
     const QString text = field->text();
     // Where each character is, as a screen reader is told it, in the
@@ -250,6 +250,33 @@ void Form1Test::checkMarks(QLineEdit* field, const QString& step, std::optional<
         inks[1].remove(colours.color(group, QPalette::Highlight).rgb());
     }
     const auto is_ink = [&](const QSet<QRgb>& ink, QPoint at) { return ink.contains(picture.pixel(at) | 0xff000000u); };
+
+    // The caret, where the field has the focus: QLineEdit draws it down
+    // its line, in its ascent and descent, inverting what it stands on,
+    // near where it tells input methods it is (a box from 5 pixels left of
+    // it). Below the digits it stands on their ground alone. Inverted
+    // again, the picture shows what it stands on, for the marks' checks.
+    if (field->hasFocus()) {
+        const int caret_x = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5;
+        const int caret_width = field->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, field);
+        QSet<QRgb> on_ground;
+        for (const auto role : {QPalette::Base, QPalette::Highlight}) {
+            on_ground.insert(~colours.color(QPalette::Active, role).rgb() | 0xff000000u);
+        }
+        std::vector<int> columns;
+        for (int x = std::max(0, qFloor((caret_x - 1) * ratio));
+             x < std::min(picture.width(), qCeil((caret_x + caret_width + 1) * ratio)); ++x) {
+            if (on_ground.contains(picture.pixel(x, baseline) | 0xff000000u)) columns.push_back(x);
+        }
+        // Without a selection it is always there, the run's caret blinking not.
+        QVERIFY2(!columns.empty() || field->hasSelectedText(),
+                 qPrintable(where + QString(": no caret at x %1").arg(caret_x)));
+        const QFontMetricsF metrics(field->font());
+        const int caret_bottom = line.top() + qRound((metrics.ascent() + metrics.descent()) * ratio);
+        for (const int x : columns) {
+            for (int y = line.top(); y < caret_bottom; ++y) picture.setPixel(x, y, ~picture.pixel(x, y) | 0xff000000u);
+        }
+    }
     // The band a mark may take at each edge: two digits' height wide, in the
     // digits' rows alone (a style may draw lines above and below them).
     for (const bool at_right : {false, true}) {
@@ -311,5 +338,13 @@ void Form1Test::checkMarks(QLineEdit* field, const QString& step, std::optional<
                  qPrintable(edge + QString(": mark on %1, character %2 %3").arg(around.name()).arg(beneath)
                                        .arg(selected(beneath) ? "selected" : "not selected")));
         QVERIFY2(ContrastRatio(picture.pixelColor(dots[1].center()), around) >= 3, qPrintable(edge + ": faint dots"));
+        // Between the dots and the character beside them, in the digits'
+        // rows, nothing of the one beneath: the ground the dots stand on.
+        const int digits_top = baseline - digit_height, digits_bottom = baseline - 1;
+        const QRect between = at_right ? QRect(QPoint(boxes[beneath].left(), digits_top), QPoint(mark_left - 1, digits_bottom))
+                                       : QRect(QPoint(mark_right + 1, digits_top), QPoint(boxes[beneath].right(), digits_bottom));
+        const QRect stray = AreaWhere(between, [&](QPoint at) { return (picture.pixel(at) | 0xff000000u) != around.rgb(); });
+        QVERIFY2(stray.isEmpty(), qPrintable(edge + QString(": character %1 shows in columns %2-%3 beside the dots")
+                                                       .arg(beneath).arg(stray.left()).arg(stray.right())));
     }
 }
