@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <cmath>
 #include <optional>
 
 #include "conversion/fraction_search.h"

@@ -7,8 +7,6 @@
 #include <QStyleOption>
 #include <QToolTip>
 
-#include <cmath>
-
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -158,10 +156,9 @@ void ResultField::paintHiddenDigitMarks() {
 
     // A caret under a mark is drawn again over it, as QLineEdit draws it,
     // where the mark covers it: steadily, since the cover hides it whether
-    // it blinks on or off.
-    const bool caret_shown = hasFocus() && !isReadOnly() && inputMask().isEmpty() &&
-                             (!hasSelectedText() || style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this));
-    if (caret_shown && covered.intersects(QRect(qFloor(x(cursorPosition())), line_top, cursor_width + 1, text_height))) {
+    // it blinks on or off. (Where text is selected, the selection shows
+    // the place.)
+    if (hasFocus() && !hasSelectedText() && covered.intersects(QRect(qFloor(x(cursorPosition())), line_top, cursor_width + 1, text_height))) {
         painter.setClipRegion(covered & clip);
         painter.setPen(colors.color(QPalette::Text));
         layout.drawCursor(&painter, line_top, cursorPosition(), cursor_width);

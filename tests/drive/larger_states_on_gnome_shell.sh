@@ -37,7 +37,7 @@ echo "GNOME Shell $(gnome-shell --version | grep -oE '[0-9][0-9.]*')"
 status=0
 WAYLAND_DISPLAY=morvane-gnome QT_QPA_PLATFORM=wayland MORVANE_TEST_COMPOSITOR_GEOMETRY="$geometry" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$tests" largerStatesAreTakenBack ${MORVANE_ROWS:-} >"$scratch/client.log" 2>&1 || status=$?
+    "$tests" largerStatesAreTakenBack >"$scratch/client.log" 2>&1 || status=$?
 grep -E '^(PASS|FAIL|SKIP|Totals)|^   ' "$scratch/client.log" || true
 [ "$status" -eq 0 ] || exit "$status"
 # A run that tested nothing is no pass.

@@ -251,26 +251,22 @@ void Form1Test::checkMarks(QLineEdit* field, const QString& step, std::optional<
     }
     const auto is_ink = [&](const QSet<QRgb>& ink, QPoint at) { return ink.contains(picture.pixel(at) | 0xff000000u); };
 
-    // The caret, where the field has the focus: QLineEdit draws it down
-    // its line, in its ascent and descent, inverting what it stands on,
-    // near where it tells input methods it is (a box from 5 pixels left of
-    // it). Below the digits it stands on their ground alone. Inverted
-    // again, the picture shows what it stands on, for the marks' checks.
-    if (field->hasFocus()) {
+    // The caret, where the field has the focus and no text is selected:
+    // QLineEdit draws it down its line, in its ascent and descent, inverting
+    // what it stands on, near where it tells input methods it is (a box from
+    // 5 pixels left of it). Below the digits it stands on the field's base
+    // alone, and the run's caret does not blink. Inverted again, the picture
+    // shows what it stands on, for the marks' checks.
+    if (field->hasFocus() && !field->hasSelectedText()) {
         const int caret_x = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5;
         const int caret_width = field->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, field);
-        QSet<QRgb> on_ground;
-        for (const auto role : {QPalette::Base, QPalette::Highlight}) {
-            on_ground.insert(~colours.color(QPalette::Active, role).rgb() | 0xff000000u);
-        }
+        const QRgb on_base = ~colours.color(QPalette::Active, QPalette::Base).rgb() | 0xff000000u;
         std::vector<int> columns;
         for (int x = std::max(0, qFloor((caret_x - 1) * ratio));
              x < std::min(picture.width(), qCeil((caret_x + caret_width + 1) * ratio)); ++x) {
-            if (on_ground.contains(picture.pixel(x, baseline) | 0xff000000u)) columns.push_back(x);
+            if ((picture.pixel(x, baseline) | 0xff000000u) == on_base) columns.push_back(x);
         }
-        // Without a selection it is always there, the run's caret blinking not.
-        QVERIFY2(!columns.empty() || field->hasSelectedText(),
-                 qPrintable(where + QString(": no caret at x %1").arg(caret_x)));
+        QVERIFY2(!columns.empty(), qPrintable(where + QString(": no caret at x %1").arg(caret_x)));
         const QFontMetricsF metrics(field->font());
         const int caret_bottom = line.top() + qRound((metrics.ascent() + metrics.descent()) * ratio);
         for (const int x : columns) {
