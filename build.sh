@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Morvane's build, in named stages: the table below, which
 # "./build.sh help" prints. Each installs the Debian packages it needs first
-# (tools/install-deps.sh), and builds through a preset of CMakePresets.json
-# in a folder of its own.
+# (tools/install-deps.sh); most build through a preset of CMakePresets.json
+# in a folder of their own (docs/building.md says which do not).
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/failure-report.sh
@@ -69,6 +69,12 @@ configure() {
     return "$status"
 }
 
+# The lines of a CTest log that match a pattern, each behind the name of the
+# test that printed it: what each program ran, so that no pass is an empty run.
+test_lines() {
+    pattern=$2 awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 } $0 ~ ENVIRON["pattern"] { print "  " name ": " $0 }' "$1"
+}
+
 # The Release build in build/; the arguments name more packages to install.
 ordinary_build() {
     tools/install-deps.sh "$@"
@@ -101,14 +107,20 @@ windows_build() {
 windows_tests() {
     stage "Windows tests under Wine"
     tests/drive/on_x_display.sh ctest --preset windows
-    # What each program ran: a pass under Wine must not be an empty run.
-    awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
-         /^Totals: |^\[  PASSED  \]| inputs replayed$/ { print "  " name ": " $0 }' \
-        build-windows/Testing/Temporary/LastTest.log
+    test_lines build-windows/Testing/Temporary/LastTest.log '^Totals: |^\[  PASSED  \]| inputs replayed$'
 }
 
-# The zip, the installer and the MSI from build-windows/, signed where a
-# certificate is given.
+# The Windows downloads' paths in a folder, as build-windows/'s release
+# facts name them, in the order they are made.
+windows_downloads() {
+    (
+        . build-windows/release-facts.sh
+        for kind in $(release_windows_kinds); do printf '%s/%s\n' "$1" "$(release_windows_file "$kind")"; done
+    )
+}
+
+# The Windows downloads from build-windows/, each by its CPack generator,
+# signed where a certificate is given.
 windows_packages() {
     stage "Windows packages"
     if [[ -n ${MORVANE_RELEASE_SIGNATURES:-} ]]; then
@@ -117,10 +129,15 @@ windows_packages() {
         echo "no code-signing certificate given (MORVANE_SIGN_CERT or MORVANE_SIGN_PKCS12): the downloads are unsigned"
     fi
     # What was signed, and the whole log where packaging fails.
-    (cd build-windows && cpack -G ZIP && cpack -G NSIS && cpack -G External) >build-windows/cpack.log 2>&1 ||
-        { cat build-windows/cpack.log; return 1; }
+    (
+        cd build-windows
+        . ./release-facts.sh
+        for kind in $(release_windows_kinds); do cpack -G "$(release_windows_generator "$kind")" || exit; done
+    ) >build-windows/cpack.log 2>&1 || { cat build-windows/cpack.log; return 1; }
     grep -E '^signed |^sign\.sh: ' build-windows/cpack.log || true
-    ls -l build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/Morvane-*-win64.msi
+    local downloads
+    mapfile -t downloads < <(windows_downloads build-windows)
+    ls -l "${downloads[@]}"
     windows_packed=yes
 }
 
@@ -201,9 +218,8 @@ stage_fuzz() {
     cmake --build --preset fuzz
     # One core each, side by side.
     ctest --preset fuzz -j "$jobs"
-    awk '/^[0-9]+\/[0-9]+ Testing: / { print "--- " $3 }
-         /^stat::(number_of_executed_units|average_exec_per_sec|slowest_unit_time_sec|peak_rss_mb)/' \
-        build-fuzz/Testing/Temporary/LastTest.log
+    test_lines build-fuzz/Testing/Temporary/LastTest.log \
+        '^stat::(number_of_executed_units|average_exec_per_sec|slowest_unit_time_sec|peak_rss_mb)'
 }
 
 # The numeric core and its tests cross-built for Debian's other
@@ -218,9 +234,7 @@ stage_ports() {
         MORVANE_CROSS_ARCH=$architecture configure cross
         MORVANE_CROSS_ARCH=$architecture cmake --build --preset cross
         MORVANE_CROSS_ARCH=$architecture ctest --preset cross -j "$jobs"
-        awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
-             /^\[  PASSED  \]| inputs replayed$/ { print "  " name ": " $0 }' \
-            "build-$architecture/Testing/Temporary/LastTest.log"
+        test_lines "build-$architecture/Testing/Temporary/LastTest.log" '^\[  PASSED  \]| inputs replayed$'
     done
 }
 
@@ -228,12 +242,13 @@ stage_windows() {
     windows_build
     windows_tests
     windows_packages
+    . build-windows/release-facts.sh
     stage "Windows smoke test (fresh Wine prefix, no host drive)"
     tests/drive/on_x_display.sh packaging/win64/smoke-test.sh build-windows/release-facts.sh \
-        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/CPackConfig.cmake
+        "build-windows/$(release_windows_file zip)" "build-windows/$(release_windows_file setup)" build-windows/CPackConfig.cmake
     stage "Windows smoke test of the MSI (fresh Wine prefix, no host drive)"
     tests/drive/on_x_display.sh packaging/win64/msi/smoke-test.sh build-windows/release-facts.sh \
-        build-windows/Morvane-*-win64.msi build-windows/Morvane-*-win64-setup.exe build-windows/CPackConfig.cmake
+        "build-windows/$(release_windows_file msi)" "build-windows/$(release_windows_file setup)" build-windows/CPackConfig.cmake
 }
 
 stage_debian() {
@@ -251,25 +266,24 @@ stage_unstable() {
     packaging/debian/build-packages.sh build-unstable release/morvane_*~deb"${debian_releases[-1]}"u1.dsc sid
 }
 
-# The downloads in release/ beside their SHA-256 sums: the upstream tarball
-# and each Debian release's source and binary package, the zip and the
-# installer.
+# The downloads in release/ beside their SHA-256 sums: the upstream tarball,
+# each Debian release's source and binary package, and the Windows
+# downloads with their build record.
 stage_release() {
     # Packed once a run: ci has packed them in its windows stage.
     [[ -n ${windows_packed:-} ]] || { windows_build; windows_packages; }
     stage_debian
     rm -rf release
     mkdir release
+    local downloads
+    mapfile -t downloads < <(windows_downloads build-windows)
     cp build-debian/morvane_*.orig.tar.xz build-debian/morvane_*.dsc build-debian/morvane_*.debian.tar.xz \
-        build-debian/morvane_*_amd64.deb build-debian/morvane_*_amd64.buildinfo \
-        build-windows/Morvane-*-win64.zip build-windows/Morvane-*-win64-setup.exe build-windows/Morvane-*-win64.msi \
-        release/
+        build-debian/morvane_*_amd64.deb build-debian/morvane_*_amd64.buildinfo "${downloads[@]}" release/
     # What the Windows downloads were built from, as the .buildinfo files
     # record the Debian packages'.
-    local zip
-    zip=$(echo release/Morvane-*-win64.zip)
-    packaging/win64/write-buildinfo.sh "$MORVANE_QT_PREFIX" "$zip" release/Morvane-*-win64-setup.exe \
-        release/Morvane-*-win64.msi >"${zip%.zip}.buildinfo"
+    mapfile -t downloads < <(windows_downloads release)
+    packaging/win64/write-buildinfo.sh "$MORVANE_QT_PREFIX" "${downloads[@]}" \
+        >"release/$(. build-windows/release-facts.sh && release_windows_file record)"
     (cd release && sha256sum -- * >SHA256SUMS && cat SHA256SUMS)
 }
 
@@ -311,7 +325,7 @@ stage_readme_commands() {
     tools/install-deps.sh test debian
     configure release
     stage "the README's commands in clean chroots, as a user with sudo"
-    tests/drive/on_x_display.sh tools/readme-commands.sh build/release-facts.sh
+    tests/drive/on_x_display.sh tests/readme-commands.sh build/release-facts.sh
 }
 
 stage_ci() {

@@ -9,8 +9,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tools/failure-report.sh"
 build=$(realpath "${1:-$here/../build}")
+. "$build/release-facts.sh"
 programs=("$build/bench/minimal_window" "$build/window/Morvane")
-titles=("Minimal window" "Velquist")
+titles=("Minimal window" "$release_window_title")
 starts=21
 for program in "${programs[@]}"; do
     [[ -x $program ]] || { echo "bench: no $program: build first (./build.sh test)" >&2; exit 1; }

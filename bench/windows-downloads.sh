@@ -6,8 +6,8 @@
 # B A, ...), each program's first start left out. Run under
 # tests/drive/on_x_display.sh.
 #   bench/windows-downloads.sh <build folder A> <build folder B>
-# Each folder holds Morvane-<version>-win64.zip and -setup.exe (a
-# build-windows/ after ./build.sh windows).
+# Each folder is a build-windows/ after ./build.sh windows: its release facts
+# name its zip and installer, and the window's title.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tools/failure-report.sh"
@@ -24,13 +24,13 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 unset WINEPATH
 prepare_wine_prefix
 drive_c="$WINEPREFIX/drive_c"
-release_window_title=Velquist
 
 printf '%-4s %-40s %12s %12s %12s\n' "" "build" "zip (bytes)" "setup (bytes)" "unpacked"
 for index in 0 1; do
     folder=${folders[index]} label=$([[ $index == 0 ]] && echo A || echo B)
-    zip=$(echo "$folder"/Morvane-*-win64.zip)
-    setup=$(echo "$folder"/Morvane-*-win64-setup.exe)
+    . "$folder/release-facts.sh"
+    zip="$folder/$(release_windows_file zip)"
+    setup="$folder/$(release_windows_file setup)"
     mkdir -p "$drive_c/$label"
     cmake -E chdir "$drive_c/$label" cmake -E tar xf "$zip"
     printf '%-4s %-40s %12d %12d %12d\n' "$label" "$folder" "$(stat -c %s "$zip")" "$(stat -c %s "$setup")" \

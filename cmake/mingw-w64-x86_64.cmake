@@ -1,6 +1,7 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64, and runs the
-# test programs under Wine, with the MinGW runtime's DLLs and Qt's on
-# Wine's search path.
+# test programs under Wine (build-windows/wine-step.sh). Every program is
+# linked statically, with the MinGW runtime and Qt inside: no DLL is looked
+# for on Wine's search path.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -21,15 +22,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 include(${CMAKE_CURRENT_LIST_DIR}/host-boost.cmake)
 
-# The tests run their programs under Wine (tools/wine-prefix.sh), in the
-# build's own prefix unless WINEPREFIX names another; every program links
-# Qt and the compiler's runtime statically, and loads Windows' DLLs alone.
-# build-windows/wine-step.sh takes wine-prefix.sh's steps (start, run, end).
-get_filename_component(wine_prefix_script ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-prefix.sh ABSOLUTE)
+# The tests run their programs under Wine, in the build's own prefix
+# unless WINEPREFIX names another; every program links Qt and the
+# compiler's runtime statically, and loads Windows' DLLs alone.
+# build-windows/wine-step.sh takes tools/wine-step.sh's steps (start, run,
+# end) there.
+get_filename_component(wine_step_script ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-step.sh ABSOLUTE)
 set(MORVANE_WINE_STEP ${CMAKE_BINARY_DIR}/wine-step.sh)
 file(WRITE ${MORVANE_WINE_STEP} "#!/bin/sh
 export WINEPREFIX=\"\${WINEPREFIX:-${CMAKE_BINARY_DIR}/wine}\"
-exec bash '${wine_prefix_script}' \"$@\"
+exec bash '${wine_step_script}' \"$@\"
 ")
 file(CHMOD ${MORVANE_WINE_STEP} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${MORVANE_WINE_STEP} run)

@@ -19,8 +19,8 @@ mapfile -t packages <<<"$(sed -n '/^Build-Depends:/,/^[^ ]/{ s/^Build-Depends://
     tr ',' '\n' | sed 's/[|(<[].*//; s/[[:space:]]//g' | grep -v -x -e '' -e 'debhelper-compat')"
 packages+=(ninja-build g++ libbenchmark-dev)
 # The Windows stage: MinGW-w64, the tools that fetch and build Debian's Qt
-# source, Wine with a virtual display, NSIS and the zip's encoder, and what
-# the checks use.
+# source, Wine with a virtual display, NSIS, the zip's encoder, the MSI's
+# makers (wixl, msitools), and what the checks and signatures use.
 windows_packages=(
     g++-mingw-w64-x86-64 googletest
     dpkg-dev xz-utils

@@ -40,11 +40,13 @@ mkdir -p "$(dirname "$clone")"
 git clone -q --no-checkout "$top" "$clone"
 git -C "$clone" checkout -q --detach "$commit"
 
-# The release's signatures, for the programs it carries signed.
+# The release's signatures, for the programs it carries signed: those of
+# the Windows downloads its record lists.
 signatures=$clone.signatures
 rm -rf "$signatures"
-"$top/packaging/win64/release-signatures.sh" "$release"/Morvane-*-win64.zip "$release"/Morvane-*-win64-setup.exe \
-    $(find "$release" -maxdepth 1 -name 'Morvane-*-win64.msi') "$signatures"
+mapfile -t downloads < <(sed -n '/^Checksums-Sha256:/,/^[^ ]/{ s/^ [0-9a-f]\{64\} [0-9]* //p; }' "$windows_record")
+[[ ${#downloads[@]} -gt 0 ]] || fail "$(basename "$windows_record") lists no download"
+"$top/packaging/win64/release-signatures.sh" "$signatures" "${downloads[@]/#/$release/}"
 
 started=$SECONDS
 (cd "$clone" && env -u SOURCE_DATE_EPOCH -u MORVANE_SIGN_CERT -u MORVANE_SIGN_KEY -u MORVANE_SIGN_PKCS12 \

@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/failure-report.sh"  # beside it in the chroot
 log() { printf 'orca: %s\n' "$*"; }
 fail() { printf 'orca: FAILED: %s\n' "$*" >&2; exit 1; }
-. "$here/window-by-keyboard.sh"
+. "$here/window_by_keyboard.sh"
 . "$here/installed-qt.sh"
 
 if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then

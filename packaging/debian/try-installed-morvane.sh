@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/failure-report.sh"  # beside it in the chroot
 log() { printf 'smoke: %s\n' "$*"; }
 fail() { printf 'smoke: FAILED: %s\n' "$*" >&2; exit 1; }
-. "$here/window-by-keyboard.sh"
+. "$here/window_by_keyboard.sh"
 . "$here/installed-qt.sh"
 # A desktop session's own runtime folder.
 XDG_RUNTIME_DIR=$(mktemp -d)

@@ -34,28 +34,16 @@ installer=$(realpath "$3")
 cpack_config=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/failure-report.sh"
-record_check="$here/check_windows_program.py"
+record_check="$here/check-windows-program.py"
 release_facts=("$release_version" "$release_version_text" "$release_publisher" "$release_copyright")
-
-. "$here/../../tools/wine-prefix.sh"
-scratch=$(mktemp -d)
-trap 'WINEPREFIX="$scratch/prefix" "$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-export WINEPREFIX="$scratch/prefix"
-unset WINEPATH
 
 log() { printf 'smoke: %s\n' "$*"; }
 fail() { printf 'smoke: FAILED: %s\n' "$*" >&2; exit 1; }
 
-prepare_wine_prefix
-rm -f "$WINEPREFIX/dosdevices/z:"
-[[ ! -e $WINEPREFIX/dosdevices/z: ]] || fail "the host drive is still there"
-drive_c="$WINEPREFIX/drive_c"
-cd "$drive_c"  # a working folder that Windows programs can see
-# Host paths of Windows paths on C:.
-host_path() { local path=${1#C:\\}; printf '%s/%s' "$drive_c" "${path//\\//}"; }
-windows_env() { "$wine" cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
+. "$here/smoke-steps.sh"
+fresh_prefix_without_host_drive
 
-. "$here/../../tests/drive/window-by-keyboard.sh"
+. "$here/../../tests/drive/window_by_keyboard.sh"
 
 . "$here/signature-check.sh"
 # Every program and library in a folder.
@@ -108,13 +96,12 @@ log "installer: $(last_verification)"
 # The next patch version's installer, from the same build: what an upgrade
 # meets. Its Morvane.exe is this one's; the installer, its uninstaller and
 # the Apps entry say the next version.
-IFS=. read -r major minor patch <<<"$release_version"
-next_version="$major.$minor.$((patch + 1))"
-cpack --config "$cpack_config" -G NSIS -D CPACK_PACKAGE_VERSION="$next_version" \
+next_version=$(next_patch_version "$release_version")
+cpack --config "$cpack_config" -G "$(release_windows_generator setup)" -D CPACK_PACKAGE_VERSION="$next_version" \
     -D CPACK_MORVANE_VERSION_QUAD="$next_version.0" -B "$scratch/next" >"$scratch/next.log" 2>&1 ||
     { cat "$scratch/next.log"; fail "no installer of $next_version made"; }
 cp "$installer" "$drive_c/setup.exe"
-cp "$scratch/next/Morvane-$next_version-win64-setup.exe" "$drive_c/next.exe"
+cp "$scratch/next/$(release_windows_file setup "$next_version")" "$drive_c/next.exe"
 log "installer: the next version's, $next_version, made from the same build"
 
 # A program that holds a file open (file-holder.c).
@@ -130,33 +117,10 @@ end_program() {
     timeout 60 "$wineserver" -w || fail "Wine did not shut down within 60 s of ending $1"
 }
 
-# Runs an installer (setup.exe unless $setup names another) with the given
-# switches and checks its exit code; waits for every Windows program to end
-# unless told not to. One that asks, where it must not, is ended.
-setup_exits() {
-    local what=$1 wanted=$2; shift 2
-    local status=0
-    timeout 120 "$wine" "${setup:-C:\\setup.exe}" "$@" || status=$?
-    (( status != 124 )) || fail "$what: the installer did not end within 120 s (waiting for an answer?)"
-    [[ ${no_wait:-} == 1 ]] || "$wineserver" -w
-    [[ $status -eq $wanted ]] || fail "$what: the installer exited with $status, not $wanted"
-}
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
 has_entry() { "$wine" reg query "$1\\$uninstall_key" >/dev/null 2>&1; }
-# reg writes to a pipe in the console's code page.
-read_entry() {
-    "$wine" reg query "$1\\$uninstall_key" 2>"$scratch/reg.log" | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$scratch/entry" ||
-        { cat "$scratch/reg.log" >&2; fail "no Apps entry in $1 to read"; }
-}
-entry_value() { sed -n "s/^    $1    REG_[A-Z_]*    //p" "$scratch/entry"; }
-# Every file under a folder with its SHA-256 sum, kept by remember, and
-# compared with what was kept by as_remembered (failing with its message).
-snapshot() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r sha256sum); }
-remember() { snapshot "$1" >"$scratch/before"; }
-as_remembered() {
-    snapshot "$1" >"$scratch/after"
-    cmp -s "$scratch/after" "$scratch/before" || { diff "$scratch/before" "$scratch/after" | head -n 20 >&2 || true; fail "$2"; }
-}
+# The Apps entry in a root of the registry (smoke-steps.sh).
+read_entry() { read_apps_entry "$1\\$uninstall_key"; }
 # The files of a folder that are not Morvane's.
 foreign_files() { (cd "$1" && find . -type f -printf '%P\n' | sort | comm -23 - "$scratch/own-files"); }
 
@@ -212,7 +176,7 @@ uninstall() {
     local quiet
     quiet=$(entry_value QuietUninstallString)
     [[ -n $quiet ]] || fail "$kind: no QuietUninstallString"
-    printf '@echo off\r\n%s\r\nexit /b %%errorlevel%%\r\n' "$quiet" | iconv -f UTF-8 -t CP437 >"$drive_c/uninstall.bat"
+    write_quiet_uninstall "$quiet"
     local started status=0
     started=$(date +%s%N)
     "$wine" cmd /c 'C:\uninstall.bat' || status=$?
@@ -329,6 +293,20 @@ still_installed() {
     [[ $(entry_value DisplayVersion) == "$2" && -f "$(host_path "$user_menu")/Programs/Morvane.lnk" ]] ||
         fail "$1: the Apps entry ($(entry_value DisplayVersion)) or the shortcut changed"
 }
+# A change refused or failed: the setup program ($setup and $no_wait as for
+# setup_exits), run just for the user, exits with the code given and leaves
+# the install and its .previous-less folder, the Apps entry at the version
+# given and the shortcut as they were; $afterwards, where set, runs once it has
+# exited.
+left_as_it_was() {
+    local what=$1 wanted=$2 version=$3
+    remember "$installed"
+    setup_exits "$what" "$wanted" /S /CurrentUser
+    [[ -z ${afterwards:-} ]] || "$afterwards"
+    as_remembered "$installed" "$what: the install changed"
+    [[ ! -e $installed.previous ]] || fail "$what: $local_programs.previous left"
+    still_installed "$what" "$version"
+}
 
 mkdir -p "$drive_c/Tools"
 echo "another program's licence" >"$drive_c/Tools/LICENSE.txt"
@@ -384,10 +362,7 @@ setup='C:\next.exe' version=$next_version install "upgrade to $next_version" "$l
     { cat "$scratch/record.log"; fail "upgrade to $next_version: the uninstaller's version record"; }
 if has_entry HKLM; then fail "upgrade to $next_version: a second Apps entry"; fi
 log "upgrade to $next_version: in place, one Apps entry, note.txt kept"
-remember "$installed"
-setup_exits "downgrade to $release_version" 7 /S /CurrentUser
-as_remembered "$installed" "downgrade: the install changed"
-still_installed "downgrade" "$next_version"
+left_as_it_was "downgrade to $release_version" 7 "$next_version"
 log "downgrade to $release_version: exit code 7, $next_version as it was"
 
 # Installed again into another folder: moved there, one install left.
@@ -408,22 +383,14 @@ for (( tries = 0; tries < 600; tries++ )); do  # a minute at most
     sleep 0.1
 done
 [[ -e $drive_c/held ]] || fail "the holder did not open LICENSE.txt"
-remember "$installed"
-no_wait=1 setup='C:\next.exe' setup_exits "upgrade with LICENSE.txt held open" 2 /S /CurrentUser
-end_program holder.exe
-rm "$drive_c/held"
-as_remembered "$installed" "upgrade with LICENSE.txt held open: the install changed"
-still_installed "upgrade with LICENSE.txt held open" "$release_version"
+let_go() { end_program holder.exe; rm "$drive_c/held"; }
+no_wait=1 setup='C:\next.exe' afterwards=let_go left_as_it_was "upgrade with LICENSE.txt held open" 2 "$release_version"
 log "upgrade with LICENSE.txt held open: exit code 2, the install, its entry and shortcut as they were"
 
 # A file where the upgrade must make a folder: it fails while writing.
 rm -r "$installed/licenses/MinGW-w64"
 echo "in the way" >"$installed/licenses/MinGW-w64"
-remember "$installed"
-setup='C:\next.exe' setup_exits "upgrade failing while it writes" 2 /S /CurrentUser
-as_remembered "$installed" "upgrade failing while it writes: the install is not as it was"
-[[ ! -e $installed.previous ]] || fail "upgrade failing while it writes: $local_programs.previous left"
-still_installed "upgrade failing while it writes" "$release_version"
+setup='C:\next.exe' left_as_it_was "upgrade failing while it writes" 2 "$release_version"
 log "upgrade failing while it writes: exit code 2, every file put back, the entry and shortcut as they were"
 rm "$installed/licenses/MinGW-w64"
 setup='C:\next.exe' version=$next_version install "upgrade once the way is clear" "$local_programs" "${me[@]}" /S /CurrentUser
@@ -431,11 +398,7 @@ setup='C:\next.exe' version=$next_version install "upgrade once the way is clear
 # An install that kept no record of its files: none of them is Morvane's to
 # replace, so the upgrade is refused as over a folder holding other files.
 rm "$installed/Uninstall.record"
-remember "$installed"
-setup='C:\next.exe' setup_exits "an install without a record" 6 /S /CurrentUser
-as_remembered "$installed" "an install without a record: its files were changed"
-[[ ! -e $installed.previous ]] || fail "an install without a record: $local_programs.previous made"
-still_installed "an install without a record" "$next_version"
+setup='C:\next.exe' left_as_it_was "an install without a record" 6 "$next_version"
 log "an install without a record: exit code 6, its files, entry and shortcut untouched"
 
 # The folder deleted by hand: the quiet uninstall still removes the rest,

@@ -5,13 +5,13 @@
 # the test told how to ask the shell for the size it knows the window by
 # (window_geometry_in_gnome_shell.py), which must be the same after each
 # request as before it.
-#   larger_states_on_gnome_shell.sh <form1_tests>
+#   larger_states_on_gnome_shell.sh <form1_tests> <the window's title>
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${MORVANE_GNOME_SESSION:-}" ]; then
     MORVANE_GNOME_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
-tests=$1
+tests=$1 title=$2
 . "$here/scratch_and_await.sh"
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -30,7 +30,7 @@ await gdbus introspect --system --dest org.freedesktop.login1 --object-path /org
 GSETTINGS_BACKEND=keyfile gnome-shell --headless --wayland --no-x11 --virtual-monitor 1024x768 --wayland-display=morvane-gnome \
     >"$scratch/shell.log" 2>&1 &
 pids="$pids $!"
-geometry="/usr/bin/python3 $here/window_geometry_in_gnome_shell.py"
+geometry="/usr/bin/python3 $here/window_geometry_in_gnome_shell.py $title"
 # Up once its introspection answers (with no window to name yet).
 await sh -c "$geometry 2>&1 | grep -q '^0 windows'" || { tail -n 20 "$scratch/shell.log"; echo "GNOME Shell did not start"; exit 1; }
 echo "GNOME Shell $(gnome-shell --version | grep -oE '[0-9][0-9.]*')"

@@ -24,46 +24,33 @@ installer=$(realpath "$3")
 cpack_config=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../tools/failure-report.sh"
-. "$here/../../../tools/wine-prefix.sh"
-scratch=$(mktemp -d)
-trap 'WINEPREFIX="$scratch/prefix" "$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-export WINEPREFIX="$scratch/prefix"
 
 log() { printf 'smoke: msi: %s\n' "$*"; }
 fail() { printf 'smoke: msi: FAILED: %s\n' "$*" >&2; exit 1; }
+. "$here/../smoke-steps.sh"
 
 . "$here/../signature-check.sh"
 check_signature "$msi"
 log "$(basename "$msi"): $(last_verification)"
 
-upgrade_code=$(sed -n 's/^set(CPACK_MORVANE_MSI_UPGRADE_CODE "\(.*\)")$/\1/p' "$cpack_config")
-[[ -n $upgrade_code ]] || fail "$cpack_config names no UpgradeCode"
-/usr/bin/python3 "$here/check-msi-tables.py" "$msi" "$release_version" "$upgrade_code" "$release_publisher" ||
+/usr/bin/python3 "$here/check-msi-tables.py" "$msi" "$release_version" "$release_msi_upgrade_code" "$release_publisher" ||
     fail "the package's tables"
 product_code() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
 
 # The next patch version's package, from the same build.
-IFS=. read -r major minor patch <<<"$release_version"
-next_version="$major.$minor.$((patch + 1))"
-cpack --config "$cpack_config" -G External -D CPACK_PACKAGE_VERSION="$next_version" \
+next_version=$(next_patch_version "$release_version")
+cpack --config "$cpack_config" -G "$(release_windows_generator msi)" -D CPACK_PACKAGE_VERSION="$next_version" \
     -B "$scratch/next" >"$scratch/next.log" 2>&1 || { cat "$scratch/next.log"; fail "no package of $next_version made"; }
 
-prepare_wine_prefix
-rm -f "$WINEPREFIX/dosdevices/z:"
-[[ ! -e $WINEPREFIX/dosdevices/z: ]] || fail "the host drive is still there"
-drive_c="$WINEPREFIX/drive_c"
-cd "$drive_c"
+fresh_prefix_without_host_drive
 cp "$msi" "$drive_c/this.msi"
 cp "$installer" "$drive_c/setup.exe"
-cp "$scratch/next/Morvane-$next_version-win64.msi" "$drive_c/next.msi"
+cp "$scratch/next/$(release_windows_file msi "$next_version")" "$drive_c/next.msi"
 this_code=$(product_code "$msi") next_code=$(product_code "$drive_c/next.msi")
 [[ $this_code != "$next_code" ]] || fail "$release_version and $next_version have the same ProductCode $this_code"
 log "tables as Windows' validation asks; $release_version is $this_code, $next_version $next_code"
 
-# Host paths of Windows paths on C:.
-host_path() { local path=${1#C:\\}; printf '%s/%s' "$drive_c" "${path//\\//}"; }
-windows_env() { "$wine" cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
-. "$here/../../../tests/drive/window-by-keyboard.sh"
+. "$here/../../../tests/drive/window_by_keyboard.sh"
 
 # msiexec with the arguments given, its verbose log kept; its exit code
 # (Wine's, modulo 256) compared with the one wanted.
@@ -81,11 +68,7 @@ msiexec_exits() {
 shipped=$(cd "$scratch/next/_CPack_Packages/win64/External/Morvane-$next_version-win64" && find . -type f -printf '%P\n' | sort)
 shortcut_path="$(host_path "$(windows_env APPDATA)")/Microsoft/Windows/Start Menu/Programs/Morvane.lnk"
 entry_key() { printf 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s' "$1"; }
-read_entry() {
-    "$wine" reg query "$(entry_key "$1")" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$scratch/entry" ||
-        fail "no Apps entry $1"
-}
-entry_value() { sed -n "s/^    $1    REG_[A-Z_]*    //p" "$scratch/entry"; }
+read_entry() { read_apps_entry "$(entry_key "$1")"; }
 # Installed at a version in a folder: exactly the package's files, the
 # shortcut, and one Apps entry, that version's.
 installed() {
@@ -142,10 +125,9 @@ log "repair (REINSTALL=ALL REINSTALLMODE=amus): exit code 0, LICENSE.txt back"
 msiexec_exits "upgrade to $next_version" 0 /i 'C:\next.msi'
 installed "upgrade to $next_version" "$program_files" "$next_version" "$next_code" "$this_code"
 log "upgrade to $next_version: exit code 0, in place, one Apps entry, $next_version's"
-snapshot() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r sha256sum); }
-snapshot "$(host_path "$program_files")" >"$scratch/before"
+remember "$(host_path "$program_files")"
 msiexec_exits "downgrade to $release_version" 1603 /i 'C:\this.msi'
-snapshot "$(host_path "$program_files")" | cmp -s - "$scratch/before" || fail "downgrade to $release_version: the install changed"
+as_remembered "$(host_path "$program_files")" "downgrade to $release_version: the install changed"
 installed "downgrade to $release_version" "$program_files" "$next_version" "$next_code" "$this_code"
 log "downgrade to $release_version: refused with 1603 (67 under Wine), $next_version untouched"
 
@@ -159,7 +141,6 @@ x86_64-w64-mingw32-gcc -municode -O2 -o "$drive_c/holder.exe" "$here/../file-hol
 msiexec_exits "install, to be held" 0 /i 'C:\this.msi'
 "$wine" 'C:\holder.exe' "$program_files\\LICENSE.txt" &
 holder=$!
-await() { local tries=600; until "$@"; do (( --tries > 0 )) || return 1; sleep 0.1; done; }
 await test -e "$drive_c/held" || fail "the holder did not open LICENSE.txt"
 status=0
 timeout 300 "$wine" msiexec /i 'C:\next.msi' /qn /l*v 'C:\msi.log' || status=$?
@@ -190,13 +171,6 @@ rmdir "$(host_path 'C:\Apps')"
 log "INSTALLDIR=$chosen: installed there; upgraded there and removed from there, neither told where"
 # The setup program and the MSI never install Morvane twice: each refuses
 # while the other's install is there, touching nothing.
-setup_exits() {
-    local what=$1 wanted=$2; shift 2
-    local status=0
-    timeout 120 "$wine" 'C:\setup.exe' "$@" || status=$?
-    "$wineserver" -w
-    (( status == wanted )) || fail "$what: setup.exe exited with $status, not $wanted"
-}
 setup_entry='Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
 msiexec_exits "install for the setup program's side" 0 /i 'C:\this.msi'
 for switches in "/S /AllUsers" "/S /CurrentUser"; do
@@ -216,7 +190,8 @@ for switches in "/S /AllUsers" "/S /CurrentUser"; do
     if "$wine" reg query "$(entry_key "$this_code")" >/dev/null 2>&1; then fail "the MSI over setup.exe $switches: an Apps entry of its own"; fi
     "$wine" reg query "$([[ $switches == *AllUsers ]] && echo HKLM || echo HKCU)\\$setup_entry" >/dev/null 2>&1 ||
         fail "the MSI over setup.exe $switches: the setup program's Apps entry is gone"
-    printf '@echo off\r\n%s\r\nexit /b %%errorlevel%%\r\n' "$("$wine" reg query "$([[ $switches == *AllUsers ]] && echo HKLM || echo HKCU)\\$setup_entry" /v QuietUninstallString | tr -d '\r' | sed -n 's/^    QuietUninstallString    REG_SZ    //p')" >"$drive_c/uninstall.bat"
+    read_apps_entry "$([[ $switches == *AllUsers ]] && echo HKLM || echo HKCU)\\$setup_entry"
+    write_quiet_uninstall "$(entry_value QuietUninstallString)"
     "$wine" cmd /c 'C:\uninstall.bat' || fail "the setup program's quiet uninstall after $switches"
     "$wineserver" -w
 done

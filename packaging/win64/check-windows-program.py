@@ -3,7 +3,7 @@
 record, icons and application manifest, against the release's facts that
 the build gives.
 
-    check_windows_program.py program|installer|uninstaller <file.exe>
+    check-windows-program.py program|installer|uninstaller <file.exe>
         <version> <version text> <publisher> <copyright>
         [<comment> <summary> <icon sizes, comma-separated>]   (the program's alone)
 """

@@ -6,12 +6,11 @@
 # show, convert by keyboard and end on Exit), then `./build.sh test`. Each
 # command's time is printed. Needs an X display that a chroot reaches: one
 # with no authorisation, as tests/drive/on_x_display.sh starts it.
-#   tests/drive/on_x_display.sh tools/readme-commands.sh <release-facts.sh>
+#   tests/drive/on_x_display.sh tests/readme-commands.sh <release-facts.sh>
 set -euo pipefail
 . "$(realpath "$1")"
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/failure-report.sh"
-top=$(cd "$here/.." && pwd)
+top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/tools/failure-report.sh"
 . "$top/packaging/debian/releases.sh"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
 scratch=$(mktemp -d)
@@ -19,13 +18,13 @@ trap 'rm -rf "$scratch"' EXIT
 
 log() { printf 'readme: %s\n' "$*"; }
 fail() { printf 'readme: FAILED: %s\n' "$*" >&2; exit 1; }
-. "$top/tests/drive/window-by-keyboard.sh"
+. "$top/tests/drive/window_by_keyboard.sh"
 
 [[ -n ${DISPLAY:-} ]] || fail "no X display"
 
 user=contributor
 in_chroot() {
-    "$here/debian-chroot.sh" run "$scratch/root" --bind "$cache/apt-archives-$suite" /var/cache/apt/archives \
+    "$top/tools/debian-chroot.sh" run "$scratch/root" --bind "$cache/apt-archives-$suite" /var/cache/apt/archives \
         DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"
 }
 # A command in the clone, as the user in a login shell of theirs.
@@ -35,7 +34,7 @@ as_user() {
 
 for number in "${debian_releases[@]}"; do
     suite=${debian_suites[$number]}
-    "$here/debian-chroot.sh" fresh "$scratch/root" "$suite" bare
+    "$top/tools/debian-chroot.sh" fresh "$scratch/root" "$suite" bare
     mkdir -p "$cache/apt-archives-$suite"
     in_chroot apt-get update -qq
     in_chroot apt-get install -y -qq --no-install-recommends sudo git ca-certificates passwd >"$scratch/apt.log" 2>&1 ||
