@@ -7,31 +7,39 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/failure-report.sh
 
-# The stages, each with its arguments and what it does, in the order their
-# functions (stage_<name>) come below.
+# The stages, each with its arguments, the groups of Debian packages it
+# needs beside the build's (tools/install-deps.sh, which installs them
+# before it runs; ci's are those of its stages) and what it does, in the order their functions
+# (stage_<name>) come below.
 stages=(
-    "run||build (build/) and start the program"
-    "test||build and run every test"
-    "bench|[args]|build and run the benchmarks"
-    "sanitize||every test again, with ASan and UBSan (build-sanitize/)"
-    "fuzz|[seconds]|each fuzzer for that long, 10 s unless given (build-fuzz/)"
-    "ports||the numeric core and its tests on Debian's other architectures, under qemu-user (build-<arch>/)"
-    "windows||Morvane for Windows: build, tests under Wine, the zip, the installer and the MSI, their smoke tests (build-windows/)"
-    "debian||the Debian source and binary packages of each release, built in clean chroots (build-debian/)"
-    "unstable||the newest release's source package in release/ built on Debian unstable (build-unstable/)"
-    "release||the downloads in release/, with SHA256SUMS"
-    "rebuild|<folder>|a release rebuilt from what it records, every file compared with its own (build-rebuild/)"
-    "reproducible||the release, then rebuilt from its record by a second clone and compared (build-repro/)"
-    "rebuild-elsewhere||that second half alone, for the release in release/"
-    "debian-smoke||the .debs in release/ installed and tried in clean chroots of their releases"
-    "readme-commands||the README's two commands run by a user with sudo in a clean chroot of each Debian release"
-    "ci||what CI runs after the tests: sanitize, fuzz for 60 s, windows signed with a throwaway certificate, reproducible, debian-smoke and readme-commands; beside them ports, rebuild-elsewhere and unstable"
+    "run|||build (build/) and start the program"
+    "test||test|build and run every test"
+    "bench|[args]||build and run the benchmarks"
+    "sanitize||test|every test again, with ASan and UBSan (build-sanitize/)"
+    "fuzz|[seconds]|fuzz|each fuzzer for that long, 10 s unless given (build-fuzz/)"
+    "ports||ports|the numeric core and its tests on Debian's other architectures, under qemu-user (build-<arch>/)"
+    "windows||windows|Morvane for Windows: build, tests under Wine, the zip, the installer and the MSI, their smoke tests (build-windows/)"
+    "debian||debian|the Debian source and binary packages of each release, built in clean chroots (build-debian/)"
+    "unstable||debian|the newest release's source package in release/ built on Debian unstable (build-unstable/)"
+    "release||windows debian|the downloads in release/, with SHA256SUMS"
+    "rebuild|<folder>|windows debian release|a release rebuilt from what it records, every file compared with its own (build-rebuild/)"
+    "reproducible||windows debian release|the release, then rebuilt from its record by a second clone and compared (build-repro/)"
+    "rebuild-elsewhere||release|that second half alone, for the release in release/"
+    "debian-smoke||debian|the .debs in release/ installed and tried in clean chroots of their releases"
+    "readme-commands||test debian|the README's two commands run by a user with sudo in a clean chroot of each Debian release"
+    "ci|||what CI runs after the tests: sanitize, fuzz for 60 s, windows signed with a throwaway certificate, release, debian-smoke and readme-commands; beside them ports, rebuild-elsewhere and unstable"
 )
+# What ci runs, in order: a stage behind & runs beside the others, niced,
+# from there on, its log in build-chroots/. The rebuild and unstable run
+# while the Debian smoke test and the README's commands mostly wait for the
+# archive (beside the Windows tests, a build's disk writes slow Wine down
+# until its tests time out).
+ci_stages=("&ports" sanitize "fuzz 60" windows release "&rebuild-elsewhere" "&unstable" debian-smoke readme-commands)
 usage() {
     local entry name arguments
     echo "usage: ./build.sh <stage> [arguments], the stages:"
     for entry in "${stages[@]}"; do
-        IFS='|' read -r name arguments _ <<<"$entry"
+        IFS='|' read -r name arguments _ _ <<<"$entry"
         printf '  %s\n' "$name${arguments:+ $arguments}"
         printf '%s\n' "${entry##*|}" | fold -s -w 66 | sed 's/ *$//; s/^/        /'
     done
@@ -75,9 +83,8 @@ test_lines() {
     pattern=$2 awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 } $0 ~ ENVIRON["pattern"] { print "  " name ": " $0 }' "$1"
 }
 
-# The Release build in build/; the arguments name more packages to install.
+# The Release build in build/.
 ordinary_build() {
-    tools/install-deps.sh "$@"
     configure release
     cmake --build --preset release
 }
@@ -86,7 +93,6 @@ ordinary_build() {
 # built from Debian's source (cached outside the checkout), in
 # build-windows/.
 windows_build() {
-    tools/install-deps.sh windows
     stage "Qt for Windows (built once, then cached)"
     MORVANE_QT_PREFIX=$(tools/windows-qt.sh)
     export MORVANE_QT_PREFIX
@@ -138,7 +144,6 @@ windows_packages() {
     local downloads
     mapfile -t downloads < <(windows_downloads build-windows)
     ls -l "${downloads[@]}"
-    windows_packed=yes
 }
 
 # A throwaway certificate, so that CI signs and verifies as a release does.
@@ -156,7 +161,6 @@ throwaway_signing_certificate() {
 # The Debian chroots, made while other stages run: mmdebstrap mostly waits
 # for the archive and dpkg. A stage that needs one waits for it.
 chroots_in_background() {
-    tools/install-deps.sh debian
     mkdir -p build-chroots
     (
         . packaging/debian/releases.sh
@@ -192,7 +196,7 @@ stage_run() {
 }
 
 stage_test() {
-    ordinary_build test
+    ordinary_build
     ctest --preset release -j "$jobs"
 }
 
@@ -202,7 +206,6 @@ stage_bench() {
 }
 
 stage_sanitize() {
-    tools/install-deps.sh test
     stage "sanitizer build (ASan + UBSan)"
     configure sanitize
     cmake --build --preset sanitize
@@ -212,7 +215,6 @@ stage_sanitize() {
 # Each fuzzer's statistics, as its test printed them.
 stage_fuzz() {
     local seconds=${1:-10}
-    tools/install-deps.sh fuzz
     stage "fuzzers, $seconds s each"
     configure fuzz -DMORVANE_FUZZ_SECONDS="$seconds"
     cmake --build --preset fuzz
@@ -226,7 +228,6 @@ stage_fuzz() {
 # architectures (packaging/debian/releases.sh), each in build-<architecture>/,
 # and run under qemu-user: what each test program ran.
 stage_ports() {
-    tools/install-deps.sh ports
     local architecture
     . packaging/debian/releases.sh
     for architecture in "${debian_ported_architectures[@]}"; do
@@ -251,16 +252,19 @@ stage_windows() {
         "build-windows/$(release_windows_file msi)" "build-windows/$(release_windows_file setup)" build-windows/CPackConfig.cmake
 }
 
-stage_debian() {
-    tools/install-deps.sh debian
+# The Debian packages of each release in build-debian/.
+debian_packages() {
     stage "Debian packages: built from their source package in clean chroots of their releases"
     packaging/debian/build-packages.sh build-debian
+}
+
+stage_debian() {
+    debian_packages
 }
 
 # The source package of the newest release built on Debian unstable (sid),
 # as Debian would build it next, every test run (build-unstable/).
 stage_unstable() {
-    tools/install-deps.sh debian
     . packaging/debian/releases.sh
     stage "Debian unstable: the binary package from the newest release's source package"
     packaging/debian/build-packages.sh build-unstable release/morvane_*~deb"${debian_releases[-1]}"u1.dsc sid
@@ -270,9 +274,9 @@ stage_unstable() {
 # each Debian release's source and binary package, and the Windows
 # downloads with their build record.
 stage_release() {
-    # Packed once a run: ci has packed them in its windows stage.
-    [[ -n ${windows_packed:-} ]] || { windows_build; windows_packages; }
-    stage_debian
+    windows_build
+    windows_packages
+    debian_packages
     rm -rf release
     mkdir release
     local downloads
@@ -291,7 +295,6 @@ stage_release() {
 # clone of its commit in build-rebuild/, and compared file by file.
 stage_rebuild() {
     [[ $# -eq 1 ]] || { echo "usage: ./build.sh rebuild <release folder>" >&2; exit 2; }
-    tools/install-deps.sh windows debian release
     stage "the release in $1 rebuilt from its record"
     tools/rebuild-release.sh "$1" build-rebuild/clone
 }
@@ -303,53 +306,76 @@ stage_rebuild() {
 # the same .deb twice shows that the source package rebuilds it.
 stage_reproducible() {
     stage_release
-    stage_rebuild_elsewhere
+    rebuild_elsewhere
 }
 
-stage_rebuild_elsewhere() {
-    tools/install-deps.sh release
+# The release in release/ rebuilt from its record in build-repro/.
+rebuild_elsewhere() {
     stage "reproducible downloads: the release rebuilt in another folder"
     rm -rf build-repro
     (umask 0002 && TZ=Pacific/Auckland LC_ALL=C tools/rebuild-release.sh release build-repro/another/clone)
 }
 
+stage_rebuild_elsewhere() {
+    rebuild_elsewhere
+}
+
 # The release's facts come from configuring the ordinary build.
 stage_debian_smoke() {
-    tools/install-deps.sh debian
     configure release
     stage "Debian packages: installed and tried in clean chroots of their releases"
     packaging/debian/smoke-test.sh build/release-facts.sh release/morvane_*.deb
 }
 
 stage_readme_commands() {
-    tools/install-deps.sh test debian
     configure release
     stage "the README's commands in clean chroots, as a user with sudo"
     tests/drive/on_x_display.sh tests/readme-commands.sh build/release-facts.sh
 }
 
+# The stages of ci_stages in turn, those behind & beside the others, with
+# the Debian chroots made in the background from the start and a throwaway
+# certificate where none is given.
 stage_ci() {
-    # Everything the stages need, installed at once: stages run beside
-    # each other, and two apt-gets at a time would fail.
-    tools/install-deps.sh test fuzz windows debian release ports
     chroots_in_background
-    in_background ports
-    stage_sanitize
-    stage_fuzz 60
     [[ -n ${MORVANE_SIGN_CERT:-}${MORVANE_SIGN_PKCS12:-} ]] || throwaway_signing_certificate
-    stage_windows
-    stage_release
-    # The release is rebuilt, and built on unstable, while the Debian
-    # smoke test and the README's commands mostly wait for the archive.
-    # (Beside the Windows tests, a build's disk writes slow Wine down
-    # until its tests time out.)
-    in_background rebuild-elsewhere
-    in_background unstable
-    stage_debian_smoke
-    stage_readme_commands
+    local step
+    for step in "${ci_stages[@]}"; do
+        if [[ $step == '&'* ]]; then
+            in_background "${step#&}"
+        else
+            # shellcheck disable=SC2086
+            run_stage $step
+        fi
+    done
     stage "the stages run beside the others"
     wait_for_background
     stage "all passed"
+}
+
+# The package groups a stage needs, from its row of the table; ci's, those
+# of its stages, installed at once: stages run beside each other, and two
+# apt-gets at a time would fail.
+stage_groups() {
+    local entry name groups step
+    if [[ $1 == ci ]]; then
+        for step in "${ci_stages[@]}"; do
+            step=${step#&}
+            stage_groups "${step%% *}"
+        done
+        return
+    fi
+    for entry in "${stages[@]}"; do
+        IFS='|' read -r name _ groups _ <<<"$entry"
+        [[ $name != "$1" || -z $groups ]] || printf '%s\n' $groups
+    done
+}
+
+# Runs a stage with its arguments.
+run_stage() {
+    local name=$1
+    shift
+    "stage_${name//-/_}" "$@"
 }
 
 if [[ ${1:-help} == help ]]; then
@@ -358,9 +384,9 @@ if [[ ${1:-help} == help ]]; then
 fi
 for entry in "${stages[@]}"; do
     if [[ ${entry%%|*} == "$1" ]]; then
-        name=$1
-        shift
-        "stage_${name//-/_}" "$@"
+        mapfile -t groups < <(stage_groups "$1" | sort -u)
+        tools/install-deps.sh "${groups[@]}"
+        run_stage "$@"
         exit
     fi
 done
