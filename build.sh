@@ -9,8 +9,8 @@ cd "$(dirname "$0")"
 
 # The stages, each with its arguments, the groups of Debian packages it
 # needs beside the build's (tools/install-deps.sh, which installs them
-# before it runs; ci's are those of its stages) and what it does, in the order their functions
-# (stage_<name>) come below.
+# before it runs; ci's are those of its stages) and what it does, in the
+# order their functions (stage_<name>) come below.
 stages=(
     "run|||build (build/) and start the program"
     "test||test|build and run every test"
