@@ -12,7 +12,6 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/tools/failure-report.sh"
 . "$top/packaging/debian/releases.sh"
-cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -24,8 +23,7 @@ fail() { printf 'readme: FAILED: %s\n' "$*" >&2; exit 1; }
 
 user=contributor
 in_chroot() {
-    "$top/tools/debian-chroot.sh" run "$scratch/root" --bind "$cache/apt-archives-$suite" /var/cache/apt/archives \
-        DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"
+    "$top/tools/debian-chroot.sh" run "$scratch/root" --apt-cache "$suite" DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"
 }
 # A command in the clone, as the user in a login shell of theirs.
 as_user() {
@@ -35,7 +33,6 @@ as_user() {
 for number in "${debian_releases[@]}"; do
     suite=${debian_suites[$number]}
     "$top/tools/debian-chroot.sh" fresh "$scratch/root" "$suite" bare
-    mkdir -p "$cache/apt-archives-$suite"
     in_chroot apt-get update -qq
     in_chroot apt-get install -y -qq --no-install-recommends sudo git ca-certificates passwd >"$scratch/apt.log" 2>&1 ||
         { cat "$scratch/apt.log"; fail "no sudo and git on $suite"; }

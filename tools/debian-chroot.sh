@@ -9,21 +9,23 @@
 #       suite and what it holds.
 #   debian-chroot.sh fresh <folder> <suite> bare | build <debian/control>
 #       unpacks that chroot afresh into the folder, whatever was there.
-#   debian-chroot.sh run <folder> [--bind <host folder> <folder inside>]...
+#   debian-chroot.sh run <folder> [--apt-cache <suite>]
+#                        [--bind <host folder> <folder inside>]...
 #                        [<name>=<value>...] <command>...
 #       runs a command as root in an unpacked chroot, with an environment of
 #       its own (PATH, HOME and the values given); /proc, /sys, terminals
 #       of its own (/dev/pts) and the folders bound are mounted for that
-#       command alone.
+#       command alone. --apt-cache binds the suite's downloaded packages,
+#       kept beside the chroots for the next run, as apt's archive folder.
 # Both need root (or sudo): mmdebstrap's root mode and chroot do.
 set -euo pipefail
 . "$(dirname "$0")/failure-report.sh"
 [[ $(id -u) -eq 0 ]] || exec sudo -- "$0" "$@"
 
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
 case ${1:-} in
     image)
         suite=$2 kind=$3
-        cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
         options=(--mode=root --variant=apt --format=tar --quiet)
         hooks=()
         case $kind in
@@ -80,6 +82,11 @@ case ${1:-} in
         root=$(realpath "$2")
         shift 2
         binds=()
+        if [[ ${1:-} == --apt-cache ]]; then
+            mkdir -p "$cache/apt-archives-$2"
+            binds+=("$cache/apt-archives-$2" /var/cache/apt/archives)
+            shift 2
+        fi
         while [[ ${1:-} == --bind ]]; do
             binds+=("$(realpath "$2")" "$3")
             shift 3
@@ -107,7 +114,7 @@ case ${1:-} in
             bash "$root" "${#binds[@]}" "${binds[@]}" "$@"
         ;;
     *)
-        echo "usage: debian-chroot.sh image <suite> bare | build <debian/control> | fresh <folder> <suite> bare | build <debian/control> | run <folder> [--bind <host folder> <folder inside>]... [<name>=<value>...] <command>..." >&2
+        echo "usage: debian-chroot.sh image <suite> bare | build <debian/control> | fresh <folder> <suite> bare | build <debian/control> | run <folder> [--apt-cache <suite>] [--bind <host folder> <folder inside>]... [<name>=<value>...] <command>..." >&2
         exit 2
         ;;
 esac

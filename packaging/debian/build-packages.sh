@@ -113,10 +113,9 @@ check_announcement() {
 # (the desktop font it gives, DejaVu Sans 13, from a kdeglobals of
 # tests/window/desktops/kde), then every test as elsewhere.
 check_kde() {
-    local root=$1 folder=$2 number=$3 suite=${debian_suites[$3]} cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
+    local root=$1 folder=$2 number=$3 suite=${debian_suites[$3]}
     (( number >= 13 )) || return 0
-    mkdir -p "$cache/apt-archives-$suite"
-    "$chroot_tool" run "$root" --bind "$cache/apt-archives-$suite" /var/cache/apt/archives DEBIAN_FRONTEND=noninteractive \
+    "$chroot_tool" run "$root" --apt-cache "$suite" DEBIAN_FRONTEND=noninteractive \
         sh -c 'apt-get update -qq && apt-get install -y -q --no-install-recommends plasma-integration kde-style-breeze' \
         >"$folder/$suite-kde-install.log" 2>&1 || { tail -n 40 "$folder/$suite-kde-install.log"; fail "$suite: no Plasma theme and Breeze"; }
     in_chroot "$root" env QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=kde XDG_CURRENT_DESKTOP=KDE \

@@ -21,8 +21,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/failure-report.sh"
 tools=$here/../../tools
 . "$here/releases.sh"
-# Downloaded packages are kept, one folder per release, for the next run.
-cache="${XDG_CACHE_HOME:-$HOME/.cache}/morvane/debian-chroots"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -44,15 +42,14 @@ suite=
 fresh_chroot() {
     suite=${debian_suites[$1]}
     "$tools/debian-chroot.sh" fresh "$scratch/root" "$suite" bare
-    mkdir -p "$scratch/root/tmp/smoke" "$cache/apt-archives-$suite"
+    mkdir -p "$scratch/root/tmp/smoke"
     cp "$facts" "$here/try-installed-morvane.sh" "$here/hear-installed-morvane.sh" "$here/installed-qt.sh" \
         "$here/../../tools/failure-report.sh" \
         "$here"/../../tests/drive/*.sh "$scratch/root/tmp/smoke/"
     in_chroot apt-get update -qq
 }
 in_chroot() {
-    "$tools/debian-chroot.sh" run "$scratch/root" --bind "$cache/apt-archives-$suite" /var/cache/apt/archives \
-        DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"
+    "$tools/debian-chroot.sh" run "$scratch/root" --apt-cache "$suite" DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"
 }
 
 # Installs a package by apt-get, with what it depends on and no more; says
