@@ -124,17 +124,18 @@ void ResultField::paintHiddenDigitMarks() {
     const auto selected = [&](qsizetype position) {
         return hasSelectedText() && position >= selectionStart() && position < selectionEnd();
     };
+    // What the marks cover.
+    QRegion covered;
     // Covers the line from left to right, as its selection shows, and draws
     // the dots from dots_left.
     const auto mark = [&](int left, int right, int dots_left, qsizetype beneath) {
         const bool highlighted = selected(beneath);
-        painter.fillRect(QRect(left, line_top, right - left, text_height),
-                         colors.color(highlighted ? QPalette::Highlight : QPalette::Base));
+        const QRect cover(left, line_top, right - left, text_height);
+        painter.fillRect(cover, colors.color(highlighted ? QPalette::Highlight : QPalette::Base));
+        covered += cover;
         const QColor ink = colors.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
         for (int at = 0; at < 3; ++at) painter.fillRect(QRectF(dots_left + 2 * dot * at, baseline - dot, dot, dot), ink);
     };
-    // What the marks cover, from left to right.
-    QRegion covered;
     if (hidden_after) {
         // The last digit that ends clear of the mark, and its end.
         qsizetype end = shown.size();
@@ -142,7 +143,6 @@ void ResultField::paintHiddenDigitMarks() {
         // From the pixel the next digit begins in.
         const int left = qFloor(x(end));
         mark(left, clip.right() + 1, qCeil(x(end)) + dot, end);
-        covered += QRect(left, line_top, clip.right() + 1 - left, text_height);
     }
     if (hidden_before) {
         qsizetype start = first;
@@ -151,14 +151,14 @@ void ResultField::paintHiddenDigitMarks() {
         // before it reaches there.
         const int right = qCeil(x(start));
         mark(clip.left(), right, right - dot - mark_width, start - 1);
-        covered += QRect(clip.left(), line_top, right - clip.left(), text_height);
     }
 
     // A caret under a mark is drawn again over it, as QLineEdit draws it,
     // where the mark covers it: steadily, since the cover hides it whether
     // it blinks on or off. (Where text is selected, the selection shows
     // the place.)
-    if (hasFocus() && !hasSelectedText() && covered.intersects(QRect(qFloor(x(cursorPosition())), line_top, cursor_width + 1, text_height))) {
+    const QRect caret(qFloor(x(cursorPosition())), line_top, cursor_width + 1, text_height);
+    if (hasFocus() && !hasSelectedText() && covered.intersects(caret)) {
         painter.setClipRegion(covered & clip);
         painter.setPen(colors.color(QPalette::Text));
         layout.drawCursor(&painter, line_top, cursorPosition(), cursor_width);

@@ -266,9 +266,6 @@ void AccessibleFieldTest::selectionsAreTheFieldsOne() {
     QCOMPARE(text()->cursorPosition(), 8);
 }
 
-// Each character's box, where a magnifier looks and a screen reader's mouse
-// review finds it: left to right, as wide as the character, around its ink
-// in the field, and found there again.
 void AccessibleFieldTest::attributesAreOneRunOverTheText_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("offset");
@@ -298,6 +295,9 @@ void AccessibleFieldTest::attributesAreOneRunOverTheText() {
     QCOMPARE(std::pair(run_start, run_end), std::pair(start, end));
 }
 
+// Each character's box, where a magnifier looks and a screen reader's mouse
+// review finds it: left to right, as wide as the character, around its ink
+// in the field, and found there again.
 void AccessibleFieldTest::charactersHaveTheirPlaceOnScreen() {
     const QString shown = " 69305155";
     QTest::keyClicks(field_, shown);

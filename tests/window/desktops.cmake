@@ -81,8 +81,9 @@ function(morvane_window_test name)
 endfunction()
 
 # The window test on the desktops people have, each told what it must find
-# there (MORVANE_TEST_DESKTOP_FONT: the desktop font's face and points, then "bold" where it is;
-# MORVANE_TEST_LOCALE), so that none passes by having missed its desktop.
+# there (MORVANE_TEST_DESKTOP_FONT: the desktop font's face and points, then
+# "bold" where it is; MORVANE_TEST_LOCALE), so that none passes by having
+# missed its desktop.
 # Their packages are in the "test" group of tools/install-deps.sh.
 function(morvane_desktop_variants tests)
     set(program $<TARGET_FILE:${tests}>)

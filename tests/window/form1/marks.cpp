@@ -210,11 +210,14 @@ void Form1Test::checkMarks(QLineEdit* field, const QString& step, std::optional<
         QVERIFY2(found == *hidden, qPrintable(QString("%1: characters hidden at edges %2, not %3")
                                                    .arg(step).arg(int(found)).arg(int(*hidden))));
     }
-    const int digit_height = qRound(QFontMetricsF(field->font()).tightBoundingRect("0").height() * ratio);
+    const QFontMetricsF metrics(field->font());
+    const int digit_height = qRound(metrics.tightBoundingRect("0").height() * ratio);
+    // Where QLineEdit reports its caret: a box from 5 pixels left of it, as
+    // high as its line.
+    const QRect caret_box = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     // The first row below the digits, where QLineEdit puts their baseline:
-    // the font's ascent below the top of its line, which its caret spans.
-    const int baseline = qRound((field->inputMethodQuery(Qt::ImCursorRectangle).toRect().top() +
-                                 QFontMetricsF(field->font()).ascent()) * ratio);
+    // the font's ascent below the top of its line.
+    const int baseline = qRound((caret_box.top() + metrics.ascent()) * ratio);
     const auto selected = [&](qsizetype at) {
         return field->hasSelectedText() && at >= field->selectionStart() && at < field->selectionEnd();
     };
@@ -253,12 +256,12 @@ void Form1Test::checkMarks(QLineEdit* field, const QString& step, std::optional<
 
     // The caret, where the field has the focus and no text is selected:
     // QLineEdit draws it down its line, in its ascent and descent, inverting
-    // what it stands on, near where it tells input methods it is (a box from
-    // 5 pixels left of it). Below the digits it stands on the field's base
-    // alone, and the run's caret does not blink. Inverted again, the picture
+    // what it stands on, near where it tells input methods it is. Below the
+    // digits it stands on the field's base alone, and the run's caret does
+    // not blink. Inverted again, the picture
     // shows what it stands on, for the marks' checks.
     if (field->hasFocus() && !field->hasSelectedText()) {
-        const int caret_x = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5;
+        const int caret_x = caret_box.left() + 5;
         const int caret_width = field->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, field);
         const QRgb on_base = ~colours.color(QPalette::Active, QPalette::Base).rgb() | 0xff000000u;
         std::vector<int> columns;
@@ -267,7 +270,6 @@ void Form1Test::checkMarks(QLineEdit* field, const QString& step, std::optional<
             if ((picture.pixel(x, baseline) | 0xff000000u) == on_base) columns.push_back(x);
         }
         QVERIFY2(!columns.empty(), qPrintable(where + QString(": no caret at x %1").arg(caret_x)));
-        const QFontMetricsF metrics(field->font());
         const int caret_bottom = line.top() + qRound((metrics.ascent() + metrics.descent()) * ratio);
         for (const int x : columns) {
             for (int y = line.top(); y < caret_bottom; ++y) picture.setPixel(x, y, ~picture.pixel(x, y) | 0xff000000u);
