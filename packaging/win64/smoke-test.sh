@@ -296,8 +296,8 @@ still_installed() {
 # A change refused or failed: the setup program ($setup and $no_wait as for
 # setup_exits), run just for the user, exits with the code given and leaves
 # the install and its .previous-less folder, the Apps entry at the version
-# given and the shortcut as they were; $afterwards, where set, runs once it has
-# exited.
+# given and the shortcut as they were; $afterwards, where set, runs once it
+# has exited.
 left_as_it_was() {
     local what=$1 wanted=$2 version=$3
     remember "$installed"
@@ -378,11 +378,7 @@ log "into another folder: moved, the old folder left with note.txt alone"
 # anything is written, one that fails while it writes.
 install "$release_version, to fail upgrading" "$local_programs" "${me[@]}" /S /CurrentUser
 "$wine" 'C:\holder.exe' "$local_programs\\LICENSE.txt" &
-for (( tries = 0; tries < 600; tries++ )); do  # a minute at most
-    [[ -e $drive_c/held ]] && break
-    sleep 0.1
-done
-[[ -e $drive_c/held ]] || fail "the holder did not open LICENSE.txt"
+await test -e "$drive_c/held" || fail "the holder did not open LICENSE.txt"
 let_go() { end_program holder.exe; rm "$drive_c/held"; }
 no_wait=1 setup='C:\next.exe' afterwards=let_go left_as_it_was "upgrade with LICENSE.txt held open" 2 "$release_version"
 log "upgrade with LICENSE.txt held open: exit code 2, the install, its entry and shortcut as they were"
